@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("ragbots");
+    return 0;
+}
