@@ -1,0 +1,54 @@
+#include "platform/core/Transform.hpp"
+
+#include "platform/core/SceneObject.hpp"
+
+namespace rb {
+
+Vec3 Transform::Position() const {
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+Quat Transform::Rotation() const {
+    if (!parent_) return localRotation_;
+    return (parent_->Rotation() * localRotation_).Normalized();
+}
+
+Vec3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
+    return Vec3::Scale(parent_->LossyScale(), localScale_);
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 d = Rotation().Inverse() * (world - Position());
+    Vec3 s = LossyScale();
+    auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
+    return {d.x / safe(s.x), d.y / safe(s.y), d.z / safe(s.z)};
+}
+
+void Transform::SetPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(Quat r) {
+    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * r).Normalized() : r.Normalized();
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+Mat4 Transform::LocalToWorld() const { return Mat4::TRS(Position(), Rotation(), LossyScale()); }
+
+bool Transform::IsBelow(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace rb

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.hpp"
+#include "support/Probe.hpp"
+
+namespace rb {
+using test::AddProbe;
+using test::Journal;
+using test::NewJournal;
+using test::Probe;
+
+using Lines = std::vector<std::string>;
+
+TEST(Lifecycle, AwakenCreatesAllThenEnablesThenStartsOnFirstFrame) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& a = scene.CreateObject("a");
+    SceneObject& b = scene.CreateObject("b", &a);
+    SceneObject& hidden = scene.CreateObject("hidden");
+    hidden.SetActive(false);
+    AddProbe(a, "a", j);
+    AddProbe(b, "b", j);
+    Probe& off = AddProbe(a, "off", j);
+    off.SetEnabled(false);
+    AddProbe(hidden, "h", j);
+    EXPECT_TRUE(j->empty()) << "no hook runs while the scene is being built";
+
+    scene.Awaken();
+    EXPECT_EQ(*j, (Lines{"a.OnCreate", "off.OnCreate", "b.OnCreate", "a.OnEnable", "b.OnEnable"}));
+
+    j->clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(*j, (Lines{"a.OnStart", "b.OnStart", "a.OnPhysicsStep", "b.OnPhysicsStep",
+                         "a.OnFrame", "b.OnFrame"}));
+
+    j->clear();
+    hidden.SetActive(true);
+    EXPECT_EQ(*j, (Lines{"h.OnCreate", "h.OnEnable"})) << "activation runs its hooks at once";
+}
+
+TEST(Lifecycle, ActivatedInsideAnotherHandlerRunsHooksInsideTheCallAndStartsNextFrame) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& screen = scene.CreateObject("screen");
+    SceneObject& panel = scene.CreateObject("panel");
+    panel.SetActive(false);
+    Probe& driver = AddProbe(screen, "driver", j);
+    AddProbe(panel, "panel", j);
+    driver.onFrame = [&](Probe&) {
+        if (panel.ActiveSelf()) return;
+        j->push_back("before");
+        panel.SetActive(true);
+        j->push_back("after");
+    };
+    scene.Awaken();
+    scene.Frame(0.02);
+    scene.Frame(0.02);
+    EXPECT_EQ(*j, (Lines{"driver.OnCreate", "driver.OnEnable", "driver.OnStart",
+                         "driver.OnPhysicsStep", "driver.OnFrame", "before", "panel.OnCreate",
+                         "panel.OnEnable", "after", "panel.OnStart", "driver.OnPhysicsStep",
+                         "panel.OnPhysicsStep", "driver.OnFrame", "panel.OnFrame"}));
+}
+
+TEST(Lifecycle, DeactivationDisablesChildrenFirstAndReactivationDoesNotRecreate) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& root = scene.CreateObject("root");
+    SceneObject& child = scene.CreateObject("child", &root);
+    AddProbe(root, "root", j);
+    AddProbe(child, "child", j);
+    scene.Awaken();
+    j->clear();
+    root.SetActive(false);
+    EXPECT_EQ(*j, (Lines{"child.OnDisable", "root.OnDisable"}));
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    j->clear();
+    root.SetActive(true);
+    EXPECT_EQ(*j, (Lines{"root.OnEnable", "child.OnEnable"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& victim = scene.CreateObject("victim");
+    SceneObject& piece = scene.CreateObject("piece", &victim);
+    SceneObject& killer = scene.CreateObject("killer");
+    AddProbe(victim, "victim", j);
+    AddProbe(piece, "piece", j);
+    Probe& k = AddProbe(killer, "killer", j);
+    Ref<SceneObject> ref(&piece);
+    k.onFrame = [&](Probe&) {
+        if (scene.GetClock().FrameCount() != 2) return;
+        scene.Destroy(victim);
+        j->push_back(ref ? "still there" : "gone");
+    };
+    scene.Awaken();
+    scene.Frame(0.02);
+    j->clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(*j, (Lines{"victim.OnPhysicsStep", "piece.OnPhysicsStep", "killer.OnPhysicsStep",
+                         "victim.OnFrame", "piece.OnFrame", "killer.OnFrame", "still there",
+                         "piece.OnDisable", "victim.OnDisable", "piece.OnDestroy",
+                         "victim.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST(Lifecycle, HookFailureIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& o = scene.CreateObject("broken");
+    Probe& bad = AddProbe(o, "bad", j);
+    AddProbe(o, "good", j);
+    Ref<SceneObject> missing;
+    bad.onFrame = [&](Probe&) { missing->SetActive(false); };
+    scene.Frame(0.02);
+    EXPECT_EQ(j->back(), "good.OnFrame");
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Error)[0], "Probe.OnFrame on 'broken' failed: missing reference");
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoFrameButKeepsItsObjectActive) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& o = scene.CreateObject("o");
+    Probe& p = AddProbe(o, "p", j);
+    scene.Frame(0.02);
+    j->clear();
+    p.SetEnabled(false);
+    scene.Frame(0.02);
+    p.SetEnabled(true);
+    scene.Frame(0.02);
+    EXPECT_EQ(*j, (Lines{"p.OnDisable", "p.OnEnable", "p.OnPhysicsStep", "p.OnFrame"}));
+}
+
+/// A manager with a class-wide reference, set when created and cleared when destroyed.
+class Manager : public ComponentOf<Manager> {
+public:
+    static constexpr const char* kTypeName = "Manager";
+    static inline Manager* singletone = nullptr;
+    void OnCreate() override { singletone = this; }
+    void OnDestroy() override {
+        if (singletone == this) singletone = nullptr;
+    }
+};
+
+TEST(Lifecycle, ClassWideReferenceNeverOutlivesItsScene) {
+    {
+        Scene first;
+        first.CreateObject("m").AddComponent<Manager>();
+        first.Awaken();
+        EXPECT_NE(Manager::singletone, nullptr);
+        Scene second;
+        Manager& m2 = second.CreateObject("m").AddComponent<Manager>();
+        second.Awaken();
+        EXPECT_EQ(Manager::singletone, &m2);
+    }
+    EXPECT_EQ(Manager::singletone, nullptr);
+}
+
+TEST(Lookup, FindSkipsInactiveObjectsAndFollowsSceneOrder) {
+    Scene scene;
+    SceneObject& off = scene.CreateObject("off");
+    off.AddComponent<Manager>();
+    off.SetActive(false);
+    SceneObject& a = scene.CreateObject("a");
+    Manager& ma = a.AddComponent<Manager>();
+    SceneObject& b = scene.CreateObject("b", &a);
+    Manager& mb = b.AddComponent<Manager>();
+    a.SetTag("Enemy");
+    off.SetTag("Enemy");
+    EXPECT_EQ(scene.Find<Manager>(), &ma);
+    EXPECT_EQ(scene.FindAll<Manager>(), (std::vector<Manager*>{&ma, &mb}));
+    EXPECT_EQ(scene.FindAllIncludingInactive<Manager>().size(), 3u);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), (std::vector<SceneObject*>{&a}));
+    EXPECT_EQ(scene.FindObject("a/b"), &b);
+    EXPECT_EQ(scene.FindObject("a/x"), nullptr);
+}
+
+}  // namespace rb
