@@ -1,6 +1,25 @@
-#include <cstdio>
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("ragbots");
-    return 0;
+#include "app/cli/Commands.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Ragbots: robot fights on one line"};
+    app.require_subcommand(1);
+
+    rb::SimOptions sim;
+    CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless and print what happened");
+    simCmd->add_option("--scene", sim.scene, "Scene file (default: the shipped scene)");
+    simCmd->add_option("--seconds", sim.seconds, "Game seconds to run")->check(CLI::PositiveNumber);
+    simCmd->add_option("--store", sim.store, "Preferences store path");
+    simCmd->add_flag("--fresh", sim.fresh, "Start from an empty store");
+    simCmd->add_option("--seed", sim.seed, "Random seed");
+
+    std::vector<std::string> files;
+    CLI::App* validateCmd = app.add_subcommand("validate", "Check scene and prefab files");
+    validateCmd->add_option("files", files, "Files to check")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (*simCmd) return rb::RunSim(sim);
+    if (*validateCmd) return rb::RunValidate(files);
+    return 2;
 }

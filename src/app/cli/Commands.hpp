@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rb {
+
+/// What `ragbots sim` was asked to do.
+struct SimOptions {
+    std::string scene;        // scene file; empty: the shipped main scene
+    double seconds = 30.0;    // game time to run
+    std::string store;        // prefs store path; empty: the default data directory
+    bool fresh = false;       // start from an empty store
+    unsigned seed = 1;
+};
+
+/// `ragbots validate FILE...`: prints every problem of each file; 0 when all are valid.
+int RunValidate(const std::vector<std::string>& files);
+/// `ragbots sim`: runs a scene headless at the fixed step and prints what happened.
+int RunSim(const SimOptions& options);
+
+}  // namespace rb
