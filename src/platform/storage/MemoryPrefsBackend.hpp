@@ -12,10 +12,15 @@ namespace rb {
 /// that must not touch the player's saved progress. Never fails until closed.
 class MemoryPrefsBackend : public PrefsBackend {
   public:
+    /// True when the key is stored.
     bool Has(std::string_view key) override;
+    /// The stored value; empty when absent.
     std::optional<PrefValue> Get(std::string_view key) override;
+    /// Stores the integer; fails only after Close.
     PrefsStatus SetInt(std::string_view key, std::int32_t value) override;
+    /// Stores the string; fails only after Close.
     PrefsStatus SetString(std::string_view key, std::string_view value) override;
+    /// Every key and value, sorted by key; never fails.
     PrefsStatus List(std::vector<PrefEntry>& entries) override;
     /// Drops every value; later writes fail with "store is closed".
     void Close() override;

@@ -39,9 +39,12 @@ class PrefValue {
 
 /// A key with its value, as listed by a store (lists are sorted by key, byte by byte).
 struct PrefEntry {
+    /// The key, byte for byte as written.
     std::string key;
+    /// Its value, of the kind it was written with.
     PrefValue value;
 
+    /// Same key and same value.
     bool operator==(const PrefEntry& other) const = default;
 };
 

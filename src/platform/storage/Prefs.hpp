@@ -52,7 +52,9 @@ class Prefs {
     explicit Prefs(std::unique_ptr<PrefsBackend> backend);
     /// Closes the backend.
     ~Prefs();
+    /// Takes over the store and the values; the moved-from object has no store (degraded).
     Prefs(Prefs&&) noexcept;
+    /// Closes this object's store, then takes over other's as the move constructor does.
     Prefs& operator=(Prefs&&) noexcept;
 
     /// True when the key holds a value of either kind.

@@ -227,6 +227,7 @@ Check Classify(int rc, const std::string& message) {
 
 // Creates the store's directory when missing and makes sure what is at path is a readable file.
 Check InspectLocation(const fs::path& path) {
+    if (path.empty()) return {Verdict::Unavailable, "no path given"};
     std::error_code ec;
     fs::path dir = path.parent_path();
     if (!dir.empty()) {
@@ -246,7 +247,11 @@ Check InspectLocation(const fs::path& path) {
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return {};
     if (ec) return {Verdict::Unavailable, "cannot inspect it: " + ec.message()};
-    if (status.type() != fs::file_type::regular) return {Verdict::Damaged, "not a regular file"};
+    // Something that is not a file (a directory given by mistake, a device) is no store of
+    // ours: it is reported and left where it is, never renamed.
+    if (status.type() != fs::file_type::regular) {
+        return {Verdict::Unavailable, "it is not a regular file"};
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {Verdict::Damaged, std::string("unreadable: ") + std::strerror(errno)};
     ::close(fd);
@@ -345,7 +350,7 @@ struct SqlitePrefsBackend::Impl {
                 }
             }
         } else if (created) {
-            return {Verdict::NeedsReadOnly, "the file holds no store and cannot be written"};
+            return {Verdict::NeedsReadOnly, "it is empty and read-only"};
         }
         return PrepareStatements();
     }
@@ -438,7 +443,8 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& pat
         if (!Exists(path)) return {Verdict::Unavailable, "cannot create it: " + check.reason};
         Check readOnly = impl->Attach(Impl::Mode::ReadOnly);
         if (readOnly.verdict == Verdict::NeedsReadOnly) {
-            return {Verdict::Unavailable, "cannot read it: " + readOnly.reason};
+            return {Verdict::Unavailable,
+                    "cannot write it (" + check.reason + ") nor read it (" + readOnly.reason + ")"};
         }
         return readOnly;
     };

@@ -117,12 +117,6 @@ const DamageCase kDamageCases[] = {
     {"PrefsIsAView",
      [](const fs::path& p) { ExecSql(p, "CREATE VIEW prefs AS SELECT 1 AS key, 2 AS value"); },
      "(wrong schema: prefs is a view)"},
-    {"DirectoryInItsPlace",
-     [](const fs::path& p) {
-         fs::create_directory(p);
-         WriteFileBytes(p / "inside", "kept");
-     },
-     "(not a regular file)"},
 };
 
 class DamagedStore : public ::testing::TestWithParam<DamageCase> {};
@@ -131,8 +125,7 @@ TEST_P(DamagedStore, IsMovedAsideWithItsFilesReportedOnceAndReplacedByAnEmptySto
     TempDir dir;
     const fs::path path = dir / "prefs.db";
     GetParam().damage(path);
-    const bool isFile = fs::is_regular_file(path);
-    const std::string original = isFile ? ReadFileBytes(path) : "";
+    const std::string original = ReadFileBytes(path);
     const bool hadWal = fs::exists(dir / "prefs.db-wal");
     const std::string originalWal = ReadFileBytes(dir / "prefs.db-wal");
 
@@ -148,11 +141,7 @@ TEST_P(DamagedStore, IsMovedAsideWithItsFilesReportedOnceAndReplacedByAnEmptySto
     EXPECT_TRUE(Contains(errors[0], GetParam().reason)) << errors[0];
 
     // Nothing of the old store is lost...
-    if (isFile) {
-        EXPECT_EQ(ReadFileBytes(aside[0]), original);
-    } else {
-        EXPECT_EQ(ReadFileBytes(aside[0] / "inside"), "kept");
-    }
+    EXPECT_EQ(ReadFileBytes(aside[0]), original);
     if (hadWal) {
         EXPECT_EQ(ReadFileBytes(aside[0].string() + "-wal"), originalWal);
     }
@@ -196,11 +185,33 @@ TEST(SqlitePrefsStore, AnEmptyFileIsANewStoreNotDamage) {
     EXPECT_FALSE(prefs.IsDegraded());
 }
 
-TEST(SqlitePrefsStore, CreatesMissingDirectories) {
+TEST(SqlitePrefsStore, CreatesMissingDirectoriesOnAnyPath) {
     TempDir dir;
-    const fs::path path = dir / "data" / "ragbots" / "prefs.db";
+    // Characters that mean something in an SQLite URI are only part of the name here.
+    const fs::path path = dir / "my data?mode=ro#1%20" / "ragbots" / "prefs.db";
     Prefs::Open(path).WriteInt("SessionCount", 1);
+    EXPECT_TRUE(fs::is_regular_file(path));
     EXPECT_EQ(Prefs::Open(path).ReadInt("SessionCount"), 1);
+}
+
+TEST(SqlitePrefsStore, LeavesAnythingButAFileAlone) {
+    TempDir dir;
+    const fs::path path = dir / "prefs.db";
+    fs::create_directory(path);  // for instance a directory given as the store path by mistake
+    WriteFileBytes(path / "photo.jpg", "kept");
+    LogCapture capture;
+
+    Prefs prefs = Prefs::Open(path);
+    prefs.WriteInt("LevelNumber", 1);
+
+    EXPECT_EQ(capture.Texts(LogLevel::Error),
+              std::vector<std::string>{"Prefs store " + Quoted(path) +
+                                       " cannot be opened (it is not a regular file); progress of "
+                                       "this session will not be saved"});
+    EXPECT_TRUE(prefs.IsDegraded());
+    EXPECT_EQ(prefs.ReadInt("LevelNumber"), 1);
+    EXPECT_EQ(ReadFileBytes(path / "photo.jpg"), "kept");
+    EXPECT_TRUE(AsideStores(dir.Path()).empty());
 }
 
 // Runs body in a child process that the file permissions apply to: as root, who may write
