@@ -36,7 +36,9 @@ struct AdErrorInfo {
 
 /// The reward a rewarded ad grants.
 struct AdReward {
+    /// What is rewarded (the test network says "reward").
     std::string label;
+    /// How much of it.
     int amount = 0;
     bool operator==(const AdReward&) const = default;
 };
@@ -50,6 +52,7 @@ enum class ConsentDialogState {
 
 /// The configuration record passed to the initialisation-finished callback.
 struct AdConfiguration {
+    /// Whether the game should show the consent dialog.
     ConsentDialogState consentDialogState = ConsentDialogState::NotDetermined;
 };
 
@@ -68,6 +71,7 @@ enum class BannerPosition {
 
 /// A colour with components in 0..1.
 struct AdColor {
+    /// Red, green, blue and alpha.
     float r = 1.0f;
     float g = 1.0f;
     float b = 1.0f;
@@ -77,7 +81,9 @@ struct AdColor {
 
 /// The state of one banner, as a renderer or a test reads it.
 struct BannerView {
+    /// The banner's ad unit.
     std::string adUnitId;
+    /// Where it sits on the screen.
     BannerPosition position = BannerPosition::BottomCenter;
     /// Background colour; transparent black until set.
     AdColor backgroundColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -22,6 +22,7 @@ const char* DependencyStatusName(DependencyStatus status);
 
 /// The app services' default application object, kept by the game once the check succeeded.
 struct AppServicesApp {
+    /// The application's name.
     std::string name = "[DEFAULT]";
 };
 

@@ -12,7 +12,9 @@ namespace rb {
 /// What reading an event log gave: the entries of every well-formed line, oldest first, and one
 /// message per line that could not be read ("line N: ...").
 struct EventLogContents {
+    /// The events read, oldest first.
     std::vector<EventLogEntry> entries;
+    /// One message per line that could not be read.
     std::vector<std::string> errors;
 };
 

@@ -48,8 +48,9 @@ class FakeAdService : public AdService {
     std::string sdkKey;
     /// Banners created, by ad unit id.
     std::map<std::string, BannerView> banners;
-    /// Units whose interstitial / rewarded ad reports ready.
+    /// Units whose interstitial ad reports ready.
     std::set<std::string> readyInterstitials;
+    /// Units whose rewarded ad reports ready.
     std::set<std::string> readyRewarded;
 };
 

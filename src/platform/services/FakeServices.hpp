@@ -21,7 +21,9 @@ class FakeServices {
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 
+    /// The hub to hand to the code under test; every slot holds the fake referenced below.
     Services hub;
+    /// Typed access to the fakes in `hub`'s slots.
     FakeAdService& ads;
     FakeEventAnalytics& eventAnalytics;
     FakeDesignAnalytics& designAnalytics;

@@ -45,7 +45,9 @@ class ParamMap {
     /// The entries in insertion order.
     const std::vector<Entry>& Entries() const { return entries_; }
 
+    /// Iteration over the entries in insertion order.
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    /// End of the iteration.
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
     /// Equal when both hold the same entries in the same order.

@@ -11,8 +11,8 @@ namespace rb {
 /// subscription order. Raising one without listeners does nothing. Services raise their events
 /// only from tasks pumped by the `GameThreadQueue`, so listeners run on the game thread.
 ///
-/// A listener removed while the event is being raised is not called afterwards; a listener
-/// added while it is being raised is first called at the next raise.
+/// Game thread only. A listener removed while the event is being raised is not called afterwards; a
+/// listener added while it is being raised is first called at the next raise.
 template <typename... Args>
 class ServiceEvent {
   public:

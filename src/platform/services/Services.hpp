@@ -60,13 +60,21 @@ class Services {
     GameThreadQueue queue;
     /// The local event log the local analytics write to; null when built empty.
     std::unique_ptr<EventLog> eventLog;
+    /// Ad mediation (local: `TestAdNetwork`).
     std::unique_ptr<AdService> ads;
+    /// Event analytics (local: `LocalEventAnalytics`, writes to `eventLog`).
     std::unique_ptr<EventAnalytics> eventAnalytics;
+    /// Design-event analytics (local: `LocalDesignAnalytics`, writes to `eventLog`).
     std::unique_ptr<DesignAnalytics> designAnalytics;
+    /// Install attribution (local: `LocalAttribution`, writes to `eventLog`).
     std::unique_ptr<Attribution> attribution;
+    /// App services initialiser (local: `LocalAppServicesInitializer`); completes on a worker.
     std::unique_ptr<AppServicesInitializer> appServices;
+    /// Store review (local: `LocalStoreReview`).
     std::unique_ptr<StoreReview> storeReview;
+    /// Device facts (local: `LocalDevice`).
     std::unique_ptr<Device> device;
+    /// The game's random source (local: `Random` seeded with `LocalServicesConfig::seed`).
     std::unique_ptr<RandomSource> random;
     /// The preferences store; not owned, set by the composition root.
     Prefs* prefs = nullptr;

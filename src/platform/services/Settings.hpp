@@ -24,6 +24,7 @@ struct AdAccountSettings {
 /// The game's settings, from assets/settings.json, the environment and command-line options
 /// (see `SettingsLoader`).
 struct Settings {
+    /// "ads.*": the advertising account.
     AdAccountSettings ads;
     /// "testAdNetwork.*": behaviour of the local test ad network and local dialogs.
     TestAdNetworkSettings testAdNetwork;

@@ -25,9 +25,12 @@ struct SettingsError {
 
 /// The settings and every problem found while loading them. Start the game only when `Ok()`.
 struct SettingsResult {
+    /// The values loaded; a rejected value leaves the earlier source's (or the default) in place.
     Settings settings;
+    /// Every problem found, in the order found.
     std::vector<SettingsError> errors;
 
+    /// True when nothing was rejected and nothing required is missing.
     bool Ok() const { return errors.empty(); }
     /// Every error's text, one per line.
     std::string ErrorText() const;

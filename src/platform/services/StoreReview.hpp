@@ -19,13 +19,16 @@ enum class ReviewErrorCode {
 
 /// Review information handed out by a successful request flow; pass it to one launch flow.
 struct ReviewInfo {
+    /// Opaque handle of the store's review session.
     std::uint64_t token = 0;
     bool operator==(const ReviewInfo&) const = default;
 };
 
 /// Result of the request flow: the error code and, when it is `NoError`, the review information.
 struct ReviewRequestResult {
+    /// `NoError` or why the request failed.
     ReviewErrorCode error = ReviewErrorCode::NoError;
+    /// Present exactly when `error` is `NoError`.
     std::optional<ReviewInfo> info;
 };
 

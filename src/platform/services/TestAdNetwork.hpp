@@ -91,9 +91,10 @@ class TestAdNetwork : public AdService {
     /// The banner of the unit, if created.
     std::optional<BannerView> Banner(const std::string& adUnitId) const;
     /// Current behaviour settings.
-    const TestAdNetworkSettings& Settings() const { return settings_; }
-    /// Changes the behaviour for later decisions (a script may turn the fill rate down).
-    void SetSettings(const TestAdNetworkSettings& settings) { settings_ = settings; }
+    const TestAdNetworkSettings& Behaviour() const { return settings_; }
+    /// Changes the behaviour for later decisions (a script may turn the fill rate down); loads
+    /// already pending keep their due time.
+    void SetBehaviour(const TestAdNetworkSettings& settings) { settings_ = settings; }
 
   private:
     enum class Kind { Interstitial, Rewarded };
