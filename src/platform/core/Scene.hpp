@@ -17,7 +17,7 @@
 
 namespace rb {
 
-struct Services;
+class Services;
 class ComponentRegistry;
 
 /// An engine module that takes part in the frame loop (physics, input, UI, tweens, services).
