@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
+
+namespace rb {
+
+class ParticleSystem;
+class Text;
+
+/// Fills the end screen: the result caption, faces, confetti and the item the victory unlocks.
+class WinElements : public ComponentOf<WinElements> {
+  public:
+    static constexpr const char* kTypeName = "WinElements";
+
+    /// The result caption.
+    Ref<Text> resultPanel;
+    /// The by-level unlock items, tagged with their part kind; item i is won at level i.
+    std::vector<Ref<SceneObject>> winObjects;
+    /// The unlock meter's items in unlock order, tagged with their part kind (at least 8).
+    std::vector<Ref<SceneObject>> imageObjects;
+    /// The joystick, hidden when the screen is shown.
+    Ref<SceneObject> joystick;
+    /// The happy face.
+    Ref<SceneObject> winEmoji;
+    /// The sad face.
+    Ref<SceneObject> looseEmoji;
+    /// Objects whose outline is switched off when a result is shown.
+    std::vector<Ref<SceneObject>> sabers;
+    /// The caption announcing an unlocked item.
+    Ref<SceneObject> _youUnlock;
+    /// The get button: pays for the shown item with a rewarded ad.
+    Ref<SceneObject> _get;
+    /// The next button.
+    Ref<SceneObject> _next;
+    /// Confetti.
+    std::vector<Ref<ParticleSystem>> conf;
+
+    /// Shows a victory and its unlock.
+    void VictoryText();
+    /// Shows a failure.
+    void FailedText();
+
+    /// Lists the fields a scene file may set.
+    void VisitFields(FieldVisitor& v) override;
+    /// Subscribes `VictoryText` to `OnEnemyDie`, then `FailedText` to `OnPlayerDie`.
+    void OnStart() override;
+    /// Hides every item, the buttons, the unlock caption and the joystick.
+    void OnEnable() override;
+};
+
+}  // namespace rb
