@@ -1,0 +1,9 @@
+#include "ads/BtnClick.hpp"
+
+#include "platform/core/Scene.hpp"
+
+namespace rb {
+
+void BtnClick::OnClick() {}
+
+}  // namespace rb

@@ -1,0 +1,9 @@
+#include "assembly/RobotPartInfo.hpp"
+
+#include "platform/core/Scene.hpp"
+
+namespace rb {
+
+void RobotPartInfo::VisitFields(FieldVisitor& /*v*/) {}
+
+}  // namespace rb

@@ -1,0 +1,9 @@
+#include "fight/ShineRotate.hpp"
+
+#include "platform/core/Scene.hpp"
+
+namespace rb {
+
+void ShineRotate::OnFrame() {}
+
+}  // namespace rb

@@ -1,0 +1,10 @@
+#include "flow/SendMenuEvent.hpp"
+
+#include "platform/core/Scene.hpp"
+
+namespace rb {
+
+void SendMenuEvent::OnEnable() {}
+void SendMenuEvent::OnDisable() {}
+
+}  // namespace rb

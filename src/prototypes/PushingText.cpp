@@ -1,0 +1,9 @@
+#include "prototypes/PushingText.hpp"
+
+#include "platform/core/Scene.hpp"
+
+namespace rb {
+
+void PushingText::OnStart() {}
+
+}  // namespace rb

@@ -1,0 +1,8 @@
+#include "prototypes/RobberRun.hpp"
+
+#include "platform/core/Scene.hpp"
+
+namespace rb {
+
+
+}  // namespace rb
