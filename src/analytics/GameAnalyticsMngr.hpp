@@ -1,11 +1,10 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
-#include "platform/core/Object.hpp"
 
 namespace rb {
 
-/// An empty analytics component; it does nothing.
+/// A placeholder analytics component kept for scenes that carry it: its hooks do nothing.
 class GameAnalyticsMngr : public ComponentOf<GameAnalyticsMngr> {
   public:
     static constexpr const char* kTypeName = "GameAnalyticsMngr";
