@@ -30,12 +30,16 @@ class AnimationClip {
   public:
     /// One key: a time in seconds from the clip's start and the bone's local rotation.
     struct Key {
+        /// Seconds from the clip's start.
         double time = 0;
+        /// The bone's local rotation at that time.
         Quat rotation;
     };
     /// The keys of one bone, in increasing time.
     struct Track {
+        /// Name of the bone (matched to scene object names).
         std::string bone;
+        /// At least one key, in strictly increasing time.
         std::vector<Key> keys;
     };
 
@@ -56,7 +60,9 @@ class AnimationClip {
 
     /// Seconds of one play-through.
     double Length() const { return length_; }
+    /// True when the clip starts over at its end; otherwise it holds its last pose.
     bool Loops() const { return loop_; }
+    /// One track per animated bone, in file order.
     const std::vector<Track>& Tracks() const { return tracks_; }
     /// Index of the bone's track, or -1 if the clip does not animate that bone.
     int FindTrack(std::string_view bone) const;

@@ -26,6 +26,7 @@ namespace rb {
 /// (a content mistake, not fatal) and otherwise ignored; reading it gives false.
 class Animator : public ComponentOf<Animator> {
   public:
+    /// The class name in scene files.
     static constexpr const char* kTypeName = "Animator";
 
     /// Scene field "controller": asset path of the controller file, relative to the asset
@@ -36,12 +37,15 @@ class Animator : public ComponentOf<Animator> {
     /// object when unset.
     Ref<SceneObject> root;
 
+    /// An animator with no controller; set `controller` (or SetController) and `root`.
     Animator() = default;
     /// Copies fields, controller, parameters and playback; the copy finds its own bones.
     Animator(const Animator& other);
     Animator& operator=(const Animator&) = delete;
 
+    /// Lists the scene fields "controller" and "root".
     void VisitFields(FieldVisitor& v) override;
+    /// Loads the controller file named by `controller` (errors go to the error log).
     void OnCreate() override;
     /// Advances the state machine by the frame's game time and writes the bones.
     void OnFrame() override;

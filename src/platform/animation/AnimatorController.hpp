@@ -37,19 +37,26 @@ namespace rb {
 /// state to itself restarts that state.
 class AnimatorController {
   public:
+    /// A bool holds its value until set again; a trigger stays set until a transition uses it.
     enum class ParameterKind { Bool, Trigger };
+    /// A named parameter the game sets on the animator.
     struct Parameter {
+        /// Unique within the controller.
         std::string name;
         ParameterKind kind = ParameterKind::Bool;
         /// Value at start (bools only; triggers start unset).
         bool defaultValue = false;
     };
+    /// A state of the machine: the clip it plays.
     struct State {
+        /// Unique within the controller; "any" is reserved.
         std::string name;
+        /// Never null in a built controller.
         std::shared_ptr<const AnimationClip> clip;
         /// Play rate: clip seconds per second of game time (0 or more).
         double speed = 1;
     };
+    /// One condition of a transition on one parameter.
     struct Condition {
         /// Index into Parameters().
         int parameter = 0;
@@ -58,9 +65,13 @@ class AnimatorController {
     };
     /// Source state index meaning "from any state".
     static constexpr int kAnyState = -1;
+    /// A move from one state (or any) to another when every condition holds.
     struct Transition {
+        /// Source state index, or kAnyState.
         int from = kAnyState;
+        /// Target state index.
         int to = 0;
+        /// All must hold; none means always.
         std::vector<Condition> conditions;
         /// Seconds over which the outgoing pose blends into the incoming one.
         double crossFade = 0;
@@ -87,9 +98,13 @@ class AnimatorController {
                                                           const std::string& relativePath,
                                                           std::vector<std::string>& errors);
 
+    /// The parameters, in file order; an animator's values are indexed the same way.
     const std::vector<Parameter>& Parameters() const { return def_.parameters; }
+    /// The states, in file order.
     const std::vector<State>& States() const { return def_.states; }
+    /// The transitions, in the order they are tried.
     const std::vector<Transition>& Transitions() const { return def_.transitions; }
+    /// Index of the state an animator starts in.
     int DefaultState() const { return def_.defaultState; }
     /// Index of the parameter or state with that name, or -1.
     int FindParameter(std::string_view name) const;

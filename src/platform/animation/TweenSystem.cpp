@@ -43,7 +43,8 @@ void TweenSystem::LateFrame(Scene&, double dt) {
         }
         e.elapsed += dt;
         if (e.loop == TweenLoop::Once) {
-            if (e.elapsed >= e.seconds) {
+            // The tolerance absorbs the rounding of summed frame times.
+            if (e.elapsed >= e.seconds - 1e-9) {
                 o->GetTransform().SetLocalScale(e.to);
                 e.done = true;
             } else {
