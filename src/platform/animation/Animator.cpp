@@ -147,13 +147,18 @@ double Animator::NormalizedTime() const {
     return current_.time / c->States()[current_.state].clip->Length();
 }
 
+SceneObject* Animator::SkeletonTop() const {
+    if (root.IsStale()) return nullptr;  // the skeleton was destroyed: nothing to animate
+    return root ? root.Get() : owner_;
+}
+
 void Animator::Bind() {
     bound_ = true;
-    SceneObject* top = root ? root.Get() : owner_;
+    SceneObject* top = SkeletonTop();
     boundRoot_ = top;
-    if (!top) return;
     std::vector<Bone> old = std::move(bones_);
     bones_.clear();
+    if (!top) return;
     std::vector<std::string> missing;
     for (const std::string& name : controller_->Bones()) {
         SceneObject* found = nullptr;
@@ -255,8 +260,7 @@ Quat Animator::BlendedBone(std::size_t bone) const {
 
 void Animator::OnFrame() {
     if (!EnsureController() || current_.state < 0) return;
-    SceneObject* top = root ? root.Get() : owner_;
-    if (!bound_ || top != boundRoot_) Bind();
+    if (!bound_ || SkeletonTop() != boundRoot_) Bind();
 
     const double dt = GetScene().GetClock().DeltaTime();
     Advance(current_, dt);

@@ -34,7 +34,7 @@ class Animator : public ComponentOf<Animator> {
     /// on first use, and again whenever it changes. Loading errors go to the error log.
     std::string controller;
     /// Scene field "root": the object at the top of the animated skeleton; the animator's own
-    /// object when unset.
+    /// object when unset. Once the root is destroyed the animator writes no bones.
     Ref<SceneObject> root;
 
     /// An animator with no controller; set `controller` (or SetController) and `root`.
@@ -94,6 +94,7 @@ class Animator : public ComponentOf<Animator> {
     void Reset();
     int Parameter(std::string_view name, AnimatorController::ParameterKind kind);
     void Report(std::string_view name, const std::string& text) const;
+    SceneObject* SkeletonTop() const;
     void Bind();
     void Advance(Playback& p, double dt) const;
     void EvaluateTransitions();

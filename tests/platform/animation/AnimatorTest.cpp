@@ -260,6 +260,27 @@ TEST(Animator, ACloneDrivesItsOwnCopyOfTheSkeleton) {
     EXPECT_NEAR(rig.BoneX(), 0, 0.01f) << "the original skeleton is not touched by the copy";
 }
 
+TEST(Animator, KeepsRunningSafelyWhenItsSkeletonIsDestroyed) {
+    OneBoneRig rig(FadeController());
+    SceneObject& spare = rig.scene.CreateObject("B", &rig.rig);  // Rig/B, outside the skeleton
+    rig.animator.root = &rig.arm;
+    rig.animator.SetBool("toB", true);
+    rig.Frames(20);
+    rig.scene.Destroy(rig.arm);
+    rig.Frames(2);
+    EXPECT_NEAR(test::XAngle(spare.GetTransform().LocalRotation()), 0, 1e-3f)
+        << "a lost skeleton is not replaced by bones found elsewhere";
+    rig.animator.SetBool("toB", false);
+    rig.Frames(20);
+    EXPECT_EQ(rig.animator.CurrentState(), "a") << "parameters and states still work";
+
+    rig.animator.root = &rig.rig;
+    rig.animator.SetBool("toB", true);
+    rig.Frames(20);
+    EXPECT_NEAR(test::XAngle(spare.GetTransform().LocalRotation()), 90, 0.01f)
+        << "a new root is picked up on the next frame";
+}
+
 TEST(Animator, IsRegisteredForSceneFiles) {
     ComponentRegistry registry;
     RegisterAnimationComponents(registry);
