@@ -36,12 +36,12 @@ class FluidEmitter : public ComponentOf<FluidEmitter> {
     /// Particles alive.
     int ParticleCount() const { return static_cast<int>(ages_.size()); }
 
-    /// Advances the emitter by dt seconds of game time (called by ParticleSimulator).
-    void Simulate(float dt);
+    /// Advances the emitter by `seconds` of game time (called by ParticleSimulator).
+    void Simulate(double seconds);
 
   private:
-    std::vector<float> ages_;
-    float carry_ = 0;
+    std::vector<double> ages_;
+    double carry_ = 0;
 };
 
 }  // namespace rb

@@ -34,11 +34,10 @@ void ParticleSimulator::Remove(FluidEmitter& e) {
 }
 
 void ParticleSimulator::LateFrame(Scene&, double dt) {
-    const float step = static_cast<float>(dt);
     for (auto systems = systems_; auto& r : systems)
-        if (ParticleSystem* s = r.Get(); s && s->IsActiveAndEnabled()) s->Simulate(step);
+        if (ParticleSystem* s = r.Get(); s && s->IsActiveAndEnabled()) s->Simulate(dt);
     for (auto emitters = emitters_; auto& r : emitters)
-        if (FluidEmitter* e = r.Get(); e && e->IsActiveAndEnabled()) e->Simulate(step);
+        if (FluidEmitter* e = r.Get(); e && e->IsActiveAndEnabled()) e->Simulate(dt);
 }
 
 }  // namespace rb

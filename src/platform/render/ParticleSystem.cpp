@@ -7,6 +7,10 @@
 #include "platform/render/ParticleSimulator.hpp"
 
 namespace rb {
+namespace {
+// Sums of frame times miss round values by rounding errors; counts and cycle ends allow for it.
+constexpr double kTolerance = 1e-6;
+}  // namespace
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
     v.Field("playOnEnable", playOnEnable);
@@ -87,30 +91,32 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Simulate(float dt) {
-    if (!(dt > 0) || !std::isfinite(dt)) return;
-    float life = std::isfinite(lifetime) ? lifetime : 0.0f;
+void ParticleSystem::Simulate(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    const float dt = static_cast<float>(seconds);
+    double life = std::isfinite(lifetime) ? lifetime : 0.0;
     float g = std::isfinite(gravity) ? gravity : 0.0f;
-    for (Particle& p : particles_) p.age += dt;
-    std::erase_if(particles_, [life](const Particle& p) { return p.age >= life; });
+    for (Particle& p : particles_) p.age += seconds;
+    std::erase_if(particles_, [life](const Particle& p) { return p.age >= life - kTolerance; });
     for (Particle& p : particles_) {
         p.velocity.y -= g * dt;
         p.position += p.velocity * dt;
     }
     if (emitting_) {
-        float cycle = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
-        float perSecond = std::isfinite(rate) ? std::max(rate, 0.0f) : 0.0f;
-        float remaining = dt;
+        double cycle = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0;
+        double perSecond = std::isfinite(rate) ? std::max(rate, 0.0f) : 0.0;
+        double remaining = seconds;
         // Bounded: a tiny looping duration must not spin; extra cycles in one frame are dropped.
         for (int guard = 0; guard < 64 && emitting_; ++guard) {
-            float step = std::min(remaining, cycle - cycleTime_);
+            double step = std::min(remaining, cycle - cycleTime_);
             carry_ += perSecond * step;
-            int n = static_cast<int>(carry_);
-            carry_ -= static_cast<float>(n);
-            Emit(n);
+            double whole = std::floor(carry_ + kTolerance);
+            carry_ -= whole;
+            Emit(static_cast<int>(std::min(whole, double(kParticleLimit))));
             cycleTime_ += step;
             remaining -= step;
-            if (cycleTime_ >= cycle) {
+            // Frame times summed up fall a hair short of the cycle's end.
+            if (cycleTime_ >= cycle - kTolerance) {
                 if (looping && cycle > 0) {
                     cycleTime_ = 0;
                     Emit(burstCount);

@@ -28,7 +28,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
         Vec3 position;
         Vec3 velocity;
         /// Seconds since emission.
-        float age = 0;
+        double age = 0;
     };
 
     /// Play whenever the component becomes live (shown).
@@ -79,8 +79,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
 
-    /// Advances the system by dt seconds of game time (called by ParticleSimulator).
-    void Simulate(float dt);
+    /// Advances the system by `seconds` of game time (called by ParticleSimulator).
+    void Simulate(double seconds);
 
   private:
     void Emit(int count);
@@ -88,8 +88,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     int Limit() const;
     bool playing_ = false;
     bool emitting_ = false;
-    float cycleTime_ = 0;
-    float carry_ = 0;
+    double cycleTime_ = 0;
+    double carry_ = 0;
     std::uint64_t rng_ = 0;
     std::vector<Particle> particles_;
 };
