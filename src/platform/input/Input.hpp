@@ -48,9 +48,11 @@ class Input : public SceneSystem {
     void PointerDown(float x, float y);
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
-    /// The screen's size in pixels (both above 0). Before the first frame it takes effect at
-    /// once, so a scene is laid out for the real screen from the start; later it is queued.
+    /// The screen's size in pixels (1..65536 each). Before the first frame it takes effect at
+    /// once, so a scene is laid out for the real screen from the start (front ends set it
+    /// before loading the scene); later it is queued like the other events.
     void SetScreenSize(float width, float height);
+    /// The application gained or lost focus, was paused or resumed.
     void SetFocus(bool focused);
     void SetPaused(bool paused);
     /// Queues any event (as a script entry would).

@@ -41,6 +41,7 @@ namespace rb {
 /// line; `truncated` tells.
 class InputScript {
   public:
+    /// One event and when it is due.
     struct Entry {
         /// Due at this frame (set) or at `time` seconds.
         std::optional<std::uint64_t> frame;
@@ -48,6 +49,7 @@ class InputScript {
         InputEvent event;
         friend bool operator==(const Entry&, const Entry&) = default;
     };
+    /// The real length of the frames from `frame` on.
     struct Delta {
         std::uint64_t frame = 1;
         double seconds = 0;

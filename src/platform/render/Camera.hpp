@@ -16,7 +16,9 @@ class Camera : public ComponentOf<Camera> {
 
     /// A ray from the camera through a screen point: starts on the near plane, unit direction.
     struct Ray {
+        /// World position on the near plane.
         Vec3 origin;
+        /// Unit direction in world space.
         Vec3 direction;
     };
 
@@ -52,6 +54,7 @@ class Camera : public ComponentOf<Camera> {
     /// Where a world point appears: x and y in pixels (origin top left), z its distance in
     /// front of the camera along the view direction (negative: behind it).
     Vec3 WorldToScreenPoint(Vec3 world) const;
+    /// The same for a screen of `size` pixels.
     Vec3 WorldToScreenPoint(Vec3 world, Vec2 size) const;
 
   private:

@@ -17,6 +17,8 @@ class ParticleSimulator : public SceneSystem {
   public:
     void LateFrame(Scene& scene, double dt) override;
 
+    /// Registers or unregisters an effect (done by the effects when they become live and when
+    /// they stop being live); adding twice is harmless.
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
     void Add(FluidEmitter& emitter);

@@ -25,6 +25,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     static constexpr int kParticleLimit = 10000;
 
     struct Particle {
+        /// World position and velocity (units, units per second).
         Vec3 position;
         Vec3 velocity;
         /// Seconds since emission.

@@ -27,11 +27,14 @@ class Button : public ComponentOf<Button> {
     /// Scene fields: "interactable", "clickBindings" (a list of bindings), "normalColor",
     /// "pressedColor", "disabledColor" (tints the renderer applies to the object's image).
     void VisitFields(FieldVisitor& v) override;
+    /// Pointer handling (events from the EventSystem): an accepted press shows the pressed
+    /// look until the release; a click runs Click().
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerClick(const PointerEvent& e) override;
     void OnDisable() override;
 
+    /// Whether the button can be pressed (false: a locked control).
     bool IsInteractable() const { return interactable_; }
     /// Making the button non-interactable also drops a press in progress.
     void SetInteractable(bool interactable);

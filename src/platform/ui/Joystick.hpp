@@ -27,8 +27,11 @@ class Joystick : public ComponentOf<Joystick> {
 
     /// Scene fields: "radius", "deadZone", "handle".
     void VisitFields(FieldVisitor& v) override;
+    /// Notes the handle's resting place.
     void OnCreate() override;
+    /// Hidden: back to 0.
     void OnDisable() override;
+    /// The stick follows a press on its area (events from the EventSystem).
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;

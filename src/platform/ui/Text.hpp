@@ -32,15 +32,18 @@ class Text : public ComponentOf<Text> {
     void VisitFields(FieldVisitor& v) override;
     void OnCreate() override;
 
+    /// The text shown (UTF-8).
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     /// Font size in reference units; values below 1 are drawn as 1.
     int FontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size; }
+    /// Text colour, components 0..1.
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     /// The alignment read from "alignment" (unknown names are reported once, read as Center).
     Align Alignment() const;
+    /// Whether the text catches the pointer (see Image::RaycastTarget).
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 

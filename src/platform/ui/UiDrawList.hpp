@@ -16,6 +16,7 @@ class Button;
 
 /// One visible UI element, as the renderer draws it and the event system hit-tests it.
 struct UiDrawItem {
+    /// The element's object.
     SceneObject* object = nullptr;
     /// The canvas the element is drawn with (its nearest canvas).
     Canvas* canvas = nullptr;

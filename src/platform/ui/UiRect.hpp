@@ -10,6 +10,7 @@ namespace rb {
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;
 
+    /// Edges and centre in pixels.
     float Left() const { return x; }
     float Top() const { return y; }
     float Right() const { return x + width; }
