@@ -12,8 +12,8 @@ void Camera::VisitFields(FieldVisitor& v) {
     v.Field("nearClip", nearClip);
     v.Field("farClip", farClip);
     v.Field("isMain", isMain);
-    v.Field("depth", depth);
-    v.Field("backgroundColor", backgroundColor);
+    v.Field("drawOrder", drawOrder);
+    v.Field("clearColor", clearColor);
 }
 
 Camera* Camera::Main(Scene& scene) {
@@ -21,8 +21,8 @@ Camera* Camera::Main(Scene& scene) {
     Camera* bestMarked = nullptr;
     for (Camera* c : scene.FindAll<Camera>()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (!best || c->depth > best->depth) best = c;
-        if (c->isMain && (!bestMarked || c->depth > bestMarked->depth)) bestMarked = c;
+        if (!best || c->drawOrder > best->drawOrder) best = c;
+        if (c->isMain && (!bestMarked || c->drawOrder > bestMarked->drawOrder)) bestMarked = c;
     }
     return bestMarked ? bestMarked : best;
 }
@@ -57,11 +57,11 @@ Camera::Ray Camera::ScreenPointToRay(Vec2 screen, Vec2 size) const {
     return {tr.Position() + rot * (local * nearZ), (rot * local).Normalized()};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    return WorldToScreenPoint(world, ScreenSize());
+Vec3 Camera::ProjectToScreen(Vec3 world) const {
+    return ProjectToScreen(world, ScreenSize());
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 size) const {
+Vec3 Camera::ProjectToScreen(Vec3 world, Vec2 size) const {
     float w = size.x > 0 ? size.x : 1, h = size.y > 0 ? size.y : 1;
     const Transform& tr = GetTransform();
     Vec3 local = tr.Rotation().Inverse() * (world - tr.Position());

@@ -30,15 +30,15 @@ class Camera : public ComponentOf<Camera> {
     /// Marks the camera the game's ray casts and followers use (see Main).
     bool isMain = true;
     /// Drawing order among live cameras (higher drawn later, on top); also breaks ties in Main.
-    float depth = 0;
+    float drawOrder = 0;
     /// Colour the view is cleared to before drawing.
-    Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+    Color clearColor{0.19f, 0.3f, 0.47f, 1};
 
-    /// Scene fields: "fieldOfView", "nearClip", "farClip", "isMain", "depth",
-    /// "backgroundColor".
+    /// Scene fields: "fieldOfView", "nearClip", "farClip", "isMain", "drawOrder",
+    /// "clearColor".
     void VisitFields(FieldVisitor& v) override;
 
-    /// The main camera: among the live cameras marked isMain, the one with the highest depth
+    /// The main camera: among the live cameras marked isMain, the one with the highest drawOrder
     /// (the first in scene order on a tie); when none is marked, the same among all live
     /// cameras. nullptr when no camera is live.
     static Camera* Main(Scene& scene);
@@ -53,9 +53,9 @@ class Camera : public ComponentOf<Camera> {
     Ray ScreenPointToRay(Vec2 screen, Vec2 size) const;
     /// Where a world point appears: x and y in pixels (origin top left), z its distance in
     /// front of the camera along the view direction (negative: behind it).
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ProjectToScreen(Vec3 world) const;
     /// The same for a screen of `size` pixels.
-    Vec3 WorldToScreenPoint(Vec3 world, Vec2 size) const;
+    Vec3 ProjectToScreen(Vec3 world, Vec2 size) const;
 
   private:
     float TanHalfFov() const;

@@ -15,8 +15,8 @@ void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("referenceWidth", referenceWidth);
     v.Field("referenceHeight", referenceHeight);
     v.Field("scaleMode", scaleMode);
-    v.Field("matchWidthOrHeight", matchWidthOrHeight);
-    v.Field("scaleFactor", scaleFactor);
+    v.Field("matchHeight", matchHeight);
+    v.Field("pixelsPerUnit", pixelsPerUnit);
 }
 
 void Canvas::OnCreate() {
@@ -31,7 +31,7 @@ Canvas::ScaleMode Canvas::Mode() const {
     if (scaleMode == "expand") return ScaleMode::Expand;
     if (scaleMode == "shrink") return ScaleMode::Shrink;
     if (scaleMode == "match") return ScaleMode::Match;
-    if (scaleMode == "constant") return ScaleMode::ConstantPixelSize;
+    if (scaleMode == "fixed") return ScaleMode::Fixed;
     if (!reportedMode_) {
         reportedMode_ = true;
         std::string where = owner_ ? Owner().Path() : std::string("?");
@@ -41,7 +41,7 @@ Canvas::ScaleMode Canvas::Mode() const {
     return ScaleMode::Expand;
 }
 
-float Canvas::ScaleFactor(Vec2 screen) const {
+float Canvas::Scale(Vec2 screen) const {
     auto positive = [](float v) { return std::isfinite(v) && v > 0; };
     if (!positive(screen.x) || !positive(screen.y)) return 1.0f;
     float rw = positive(referenceWidth) ? referenceWidth : screen.x;
@@ -56,13 +56,12 @@ float Canvas::ScaleFactor(Vec2 screen) const {
             s = std::max(sx, sy);
             break;
         case ScaleMode::Match: {
-            float m =
-                std::isfinite(matchWidthOrHeight) ? Clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
+            float m = std::isfinite(matchHeight) ? Clamp(matchHeight, 0.0f, 1.0f) : 0.0f;
             s = std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
             break;
         }
-        case ScaleMode::ConstantPixelSize:
-            s = scaleFactor;
+        case ScaleMode::Fixed:
+            s = pixelsPerUnit;
             break;
     }
     return positive(s) ? s : 1.0f;
@@ -72,8 +71,8 @@ Vec2 Canvas::ScreenSize() const {
     return GetScene().System<Input>().ScreenSize();
 }
 
-float Canvas::ScaleFactor() const {
-    return ScaleFactor(ScreenSize());
+float Canvas::Scale() const {
+    return Scale(ScreenSize());
 }
 
 void Canvas::PlaceElements() {

@@ -21,7 +21,7 @@ float Finite(float v, float fallback) {
 }
 
 RectLayout::Frame RootFrame(const Canvas& canvas, Vec2 screen) {
-    float s = canvas.ScaleFactor(screen);
+    float s = canvas.Scale(screen);
     RectLayout::Frame f;
     f.origin = {0, 0};
     f.scale = {s, s};

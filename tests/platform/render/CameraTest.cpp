@@ -60,7 +60,7 @@ TEST(Camera, EdgeRaysSpanTheFieldOfViewWithUpAndRightOnScreen) {
     EXPECT_GT(Vec3::Dot(right.direction, rightAxis), 0) << "the screen's right is the camera's +x";
 }
 
-TEST(Camera, WorldToScreenPointInvertsTheRay) {
+TEST(Camera, ProjectToScreenInvertsTheRay) {
     Scene scene;
     scene.System<Input>().SetScreenSize(390, 844);
     SceneObject& o = scene.CreateObject("Camera");
@@ -70,12 +70,12 @@ TEST(Camera, WorldToScreenPointInvertsTheRay) {
     for (Vec2 p : {Vec2{0, 0}, Vec2{100, 700}, Vec2{389, 1}, Vec2{195, 422}}) {
         Camera::Ray ray = cam.ScreenPointToRay(p);
         Vec3 world = ray.origin + ray.direction * 7.0f;
-        Vec3 back = cam.WorldToScreenPoint(world);
+        Vec3 back = cam.ProjectToScreen(world);
         EXPECT_NEAR(back.x, p.x, 1e-2f);
         EXPECT_NEAR(back.y, p.y, 1e-2f);
         EXPECT_GT(back.z, 0);
     }
-    EXPECT_LT(cam.WorldToScreenPoint(o.GetTransform().Position() - o.GetTransform().Forward()).z, 0)
+    EXPECT_LT(cam.ProjectToScreen(o.GetTransform().Position() - o.GetTransform().Forward()).z, 0)
         << "behind the camera";
 }
 
@@ -84,8 +84,8 @@ TEST(Camera, MainIsTheLiveMarkedCameraWithTheHighestDepth) {
     Camera& menu = scene.CreateObject("MenuCamera").AddComponent<Camera>();
     Camera& fight = scene.CreateObject("FightCamera").AddComponent<Camera>();
     Camera& minimap = scene.CreateObject("Minimap").AddComponent<Camera>();
-    fight.depth = 1;
-    minimap.depth = 5;
+    fight.drawOrder = 1;
+    minimap.drawOrder = 5;
     minimap.isMain = false;
     EXPECT_EQ(Camera::Main(scene), &fight);
     fight.Owner().SetActive(false);

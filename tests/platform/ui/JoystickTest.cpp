@@ -20,7 +20,7 @@ struct StickScene {
         stick->handle = handle;
         ui.Frame();
         centre = ui.CentreOf(area);
-        scale = ui.canvas->ScaleFactor();
+        scale = ui.canvas->Scale();
     }
     UiScene ui;
     Joystick* stick = nullptr;

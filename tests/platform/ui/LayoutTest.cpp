@@ -31,7 +31,7 @@ TEST(Layout, AnchoredElementsStayOnScreenInPortraitAndLandscape) {
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(s.name);
         UiScene ui(s.size);
-        EXPECT_FLOAT_EQ(ui.canvas->ScaleFactor(), s.scale);
+        EXPECT_FLOAT_EQ(ui.canvas->Scale(), s.scale);
         const UiRect screen{0, 0, s.size.x, s.size.y};
         struct Corner {
             Vec2 anchor;
@@ -80,19 +80,22 @@ TEST(Layout, ScaleModes) {
         float expected;
     };
     const Case cases[] = {
-        {"expand", 0, {1280, 720}, 720.0f / 844.0f}, {"shrink", 0, {1280, 720}, 1280.0f / 390.0f},
-        {"match", 0, {1280, 720}, 1280.0f / 390.0f}, {"match", 1, {1280, 720}, 720.0f / 844.0f},
+        {"expand", 0, {1280, 720}, 720.0f / 844.0f},
+        {"shrink", 0, {1280, 720}, 1280.0f / 390.0f},
+        {"match", 0, {1280, 720}, 1280.0f / 390.0f},
+        {"match", 1, {1280, 720}, 720.0f / 844.0f},
         {"match", 0.5f, {780, 422}, 1.0f},  // width x2, height x0.5: geometric mean
-        {"constant", 0, {1280, 720}, 1.5f},          {"bogus", 0, {1280, 720}, 720.0f / 844.0f},
+        {"fixed", 0, {1280, 720}, 1.5f},
+        {"bogus", 0, {1280, 720}, 720.0f / 844.0f},
     };
     LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Canvas canvas;
         canvas.scaleMode = c.mode;
-        canvas.matchWidthOrHeight = c.match;
-        canvas.scaleFactor = 1.5f;
-        EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.expected, 1e-5f);
+        canvas.matchHeight = c.match;
+        canvas.pixelsPerUnit = 1.5f;
+        EXPECT_NEAR(canvas.Scale(c.screen), c.expected, 1e-5f);
     }
     EXPECT_TRUE(
         log.Has(LogLevel::Error, "Canvas on '?': unknown scale mode 'bogus', using \"expand\""));
