@@ -82,14 +82,13 @@ class Checker {
             return false;
         }
         double d = it->get<double>();
-        float f = static_cast<float>(d);
-        if (!std::isfinite(d) || !std::isfinite(f) || f < lo || f > hi) {
+        if (!std::isfinite(d) || d < lo || d > hi) {
             std::ostringstream s;
             s << "expected a number from " << lo << " to " << hi;
             Fail(where + "/" + key, s.str());
             return false;
         }
-        out = f;
+        out = static_cast<float>(d);
         return true;
     }
     bool Bool(const Json& obj, const std::string& where, const char* key, bool& out) {
@@ -202,10 +201,9 @@ std::optional<InputScript> ParseDocument(const Json& doc, std::vector<std::strin
         check.Fail("/version", "expected 1");
     if (auto s = doc.find("screen"); s != doc.end()) {
         if (s->is_array() && s->size() == 2 && (*s)[0].is_number() && (*s)[1].is_number()) {
-            float w = (*s)[0].get<float>(), h = (*s)[1].get<float>();
-            if (std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= kMaxScreen &&
-                h <= kMaxScreen)
-                script.screen = Vec2{w, h};
+            double w = (*s)[0].get<double>(), h = (*s)[1].get<double>();
+            if (w >= 1 && h >= 1 && w <= kMaxScreen && h <= kMaxScreen)
+                script.screen = Vec2{static_cast<float>(w), static_cast<float>(h)};
             else
                 check.Fail("/screen", "expected a width and a height from 1 to 65536");
         } else {
