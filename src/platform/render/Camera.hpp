@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
+
+namespace rb {
+
+class Scene;
+
+/// A perspective view of the scene, placed by its object's world position and rotation. The
+/// camera looks along its object's forward (+z); the screen's right is the object's +x and the
+/// screen's up its +y. It covers the whole screen (size from the scene's Input).
+class Camera : public ComponentOf<Camera> {
+  public:
+    static constexpr const char* kTypeName = "Camera";
+
+    /// A ray from the camera through a screen point: starts on the near plane, unit direction.
+    struct Ray {
+        /// World position on the near plane.
+        Vec3 origin;
+        /// Unit direction in world space.
+        Vec3 direction;
+    };
+
+    /// Vertical field of view in degrees (clamped to 1..179 when used).
+    float fieldOfView = 60;
+    /// Near and far clipping distances in world units along the view direction.
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    /// Marks the camera the game's ray casts and followers use (see Main).
+    bool isMain = true;
+    /// Drawing order among live cameras (higher drawn later, on top); also breaks ties in Main.
+    float drawOrder = 0;
+    /// Colour the view is cleared to before drawing.
+    Color clearColor{0.19f, 0.3f, 0.47f, 1};
+
+    /// Scene fields: "fieldOfView", "nearClip", "farClip", "isMain", "drawOrder",
+    /// "clearColor".
+    void VisitFields(FieldVisitor& v) override;
+
+    /// The main camera: among the live cameras marked isMain, the one with the highest drawOrder
+    /// (the first in scene order on a tie); when none is marked, the same among all live
+    /// cameras. nullptr when no camera is live.
+    static Camera* Main(Scene& scene);
+
+    /// The scene's screen size in pixels.
+    Vec2 ScreenSize() const;
+    /// Width over height of the screen.
+    float Aspect() const;
+    /// The ray through a screen point in pixels (origin top left), for the scene's screen.
+    Ray ScreenPointToRay(Vec2 screen) const;
+    /// The same for a screen of `size` pixels.
+    Ray ScreenPointToRay(Vec2 screen, Vec2 size) const;
+    /// Where a world point appears: x and y in pixels (origin top left), z its distance in
+    /// front of the camera along the view direction (negative: behind it).
+    Vec3 ProjectToScreen(Vec3 world) const;
+    /// The same for a screen of `size` pixels.
+    Vec3 ProjectToScreen(Vec3 world, Vec2 size) const;
+
+  private:
+    float TanHalfFov() const;
+};
+
+}  // namespace rb

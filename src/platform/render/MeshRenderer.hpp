@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
+
+namespace rb {
+
+/// Draws a mesh at its object's world pose. Drawn while the component is enabled and its
+/// object active in hierarchy: switching a renderer off is SetEnabled(false).
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+  public:
+    static constexpr const char* kTypeName = "MeshRenderer";
+
+    /// A procedural primitive, "box", "sphere", "capsule" or "cylinder", or the name of a mesh
+    /// asset.
+    std::string mesh = "box";
+    /// The primitive's extent along x, y, z in the object's local units, before its scale
+    /// (box: edge lengths; sphere: diameter from x; capsule and cylinder: diameter from x,
+    /// height from y).
+    Vec3 size{1, 1, 1};
+    /// The material's base colour, 0..1.
+    Color color{1, 1, 1, 1};
+
+    /// Scene fields: "mesh", "size", "color".
+    void VisitFields(FieldVisitor& v) override;
+
+    /// True for the procedural primitives' names.
+    static bool IsPrimitive(const std::string& name);
+};
+
+}  // namespace rb

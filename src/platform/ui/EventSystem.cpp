@@ -1,0 +1,91 @@
+#include "platform/ui/EventSystem.hpp"
+
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/FluidEmitter.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/Outline.hpp"
+#include "platform/render/ParticleRope.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectLayout.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiDrawList.hpp"
+
+namespace rb {
+namespace {
+
+bool IsPassive(const Component& c) {
+    return dynamic_cast<const RectLayout*>(&c) || dynamic_cast<const Image*>(&c) ||
+           dynamic_cast<const Text*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+           dynamic_cast<const Camera*>(&c) || dynamic_cast<const MeshRenderer*>(&c) ||
+           dynamic_cast<const Outline*>(&c) || dynamic_cast<const ParticleSystem*>(&c) ||
+           dynamic_cast<const ParticleRope*>(&c) || dynamic_cast<const FluidEmitter*>(&c);
+}
+
+/// The object itself or its nearest ancestor with a live behaviour; nullptr if none.
+SceneObject* Receiver(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->Parent())
+        for (auto& c : o->Components())
+            if (c->IsActiveAndEnabled() && !IsPassive(*c)) return o;
+    return nullptr;
+}
+
+void Send(Scene& scene, SceneObject& target, const char* hook,
+          void (Component::*method)(const PointerEvent&), const PointerEvent& e) {
+    scene.ForEachLive(target, hook, [&](Component& c) { (c.*method)(e); });
+}
+
+}  // namespace
+
+SceneObject* EventSystem::HitTest(Scene& scene, Vec2 screen) const {
+    Vec2 size = scene.System<Input>().ScreenSize();
+    std::vector<UiDrawItem> items = UiDrawList::Build(scene, size);
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->catchesPointer && it->rect.Contains(screen)) return it->object;
+    return nullptr;
+}
+
+SceneObject* EventSystem::PointerTarget(Scene& scene, Vec2 screen) const {
+    if (SceneObject* hit = HitTest(scene, screen)) return Receiver(hit);
+    if (picker_)
+        if (SceneObject* picked = picker_(scene, screen)) return Receiver(picked);
+    return nullptr;
+}
+
+void EventSystem::EarlyFrame(Scene& scene) {
+    Input* input = scene.FindSystem<Input>();
+    if (!input) return;
+    const Vec2 pos = input->PointerPosition();
+    if (input->PointerPressed()) {
+        SceneObject* target = PointerTarget(scene, pos);
+        press_ = target;
+        pressing_ = true;
+        pressPosition_ = last_ = pos;
+        if (target) {
+            Button* button = target->GetComponent<Button>();
+            if (button && button->IsActiveAndEnabled() && button->IsInteractable())
+                selected_ = target;
+            Send(scene, *target, "OnPointerDown", &Component::OnPointerDown, {pos, {}, pos});
+        }
+    } else if (pressing_ && input->PointerHeld() && pos != last_) {
+        PointerEvent e{pos, pos - last_, pressPosition_};
+        last_ = pos;
+        if (SceneObject* target = press_.Get())
+            Send(scene, *target, "OnPointerDrag", &Component::OnPointerDrag, e);
+    }
+    if (input->PointerReleased() && pressing_) {
+        pressing_ = false;
+        PointerEvent e{pos, pos - last_, pressPosition_};
+        SceneObject* target = press_.Get();
+        press_.Reset();
+        if (!target) return;
+        SceneObject* over = PointerTarget(scene, pos);
+        Send(scene, *target, "OnPointerUp", &Component::OnPointerUp, e);
+        if (over == target) Send(scene, *target, "OnPointerClick", &Component::OnPointerClick, e);
+    }
+}
+
+}  // namespace rb
