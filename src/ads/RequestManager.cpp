@@ -19,7 +19,10 @@ Routine RequestManager::RateUs() {
     Log::Info("RateUs");
 
     const std::shared_ptr<ReviewRequestOp> request = _reviewManager->RequestReviewFlow();
-    co_await WaitUntil([request] { return request->IsDone(); });
+    // The awaiters are named locals: temporaries holding shared state inside a co_await
+    // expression are released twice by GCC 12.
+    WaitAwaiter requestDone = WaitUntil([request] { return request->IsDone(); });
+    co_await requestDone;
     if (alive.expired()) co_return;
     const ReviewRequestResult& requested = request->Result();
     if (requested.error != ReviewErrorCode::NoError || !requested.info) co_return;
@@ -27,7 +30,8 @@ Routine RequestManager::RateUs() {
     _playReviewInfo = std::make_shared<ReviewInfo>(*requested.info);
     const std::shared_ptr<ReviewLaunchOp> launch =
         _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-    co_await WaitUntil([launch] { return launch->IsDone(); });
+    WaitAwaiter launchDone = WaitUntil([launch] { return launch->IsDone(); });
+    co_await launchDone;
     if (alive.expired()) co_return;
     // Whether the player rated is not reported; the information is used up either way.
     _playReviewInfo.reset();
