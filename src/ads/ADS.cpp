@@ -1,12 +1,57 @@
 #include "ads/ADS.hpp"
 
+#include <memory>
+
 #include "platform/core/Scene.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/Prefs.hpp"
 
 namespace rb {
+namespace {
 
-void ADS::OnSdkInitializedEvent(const AdConfiguration& /*configuration*/) {}
+AdService& AdsOf(Services& services) {
+    if (!services.ads) throw MissingReference("no advertising service");
+    return *services.ads;
+}
+
+Prefs& PrefsOf(Services& services) {
+    if (!services.prefs) throw MissingReference("no preferences store");
+    return *services.prefs;
+}
+
+}  // namespace
+
+void ADS::OnSdkInitializedEvent(const AdConfiguration& configuration) {
+    Services& services = GetScene().GetServices();
+    AdService& ads = AdsOf(services);
+    Prefs& prefs = PrefsOf(services);
+    // The consent dialog is asked for once per installation, and only where the rules apply;
+    // the service handles the player's answer.
+    if (configuration.consentDialogState == ConsentDialogState::Applies && !prefs.Has("GDPR")) {
+        ads.ShowConsentDialog();
+        prefs.WriteInt("GDPR", 1);
+    }
+    ads.CreateBanner(bannerAdUnitId, BannerPosition::BottomCenter);
+    ads.SetBannerBackgroundColor(bannerAdUnitId, AdColor{1.0f, 1.0f, 1.0f, 1.0f});
+    ads.ShowBanner(bannerAdUnitId);
+}
+
 void ADS::VisitFields(FieldVisitor& /*v*/) {}
-void ADS::OnStart() {}
-void ADS::OnApplicationFocus(bool /*focused*/) {}
+
+void ADS::OnStart() {
+    AdService& ads = AdsOf(GetScene().GetServices());
+    ads.initialized.Subscribe(std::weak_ptr<const void>(Life()),
+                              [this](const AdConfiguration& configuration) {
+                                  Scene::Guard(this, "OnSdkInitializedEvent",
+                                               [&] { OnSdkInitializedEvent(configuration); });
+                              });
+    ads.SetSdkKey(sdkKey);
+    ads.Initialize();
+}
+
+void ADS::OnApplicationFocus(bool focused) {
+    // Game time stands still while the application is out of focus.
+    GetScene().GetClock().SetTimeScale(focused ? 1.0 : 0.0);
+}
 
 }  // namespace rb

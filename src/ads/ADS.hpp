@@ -15,8 +15,12 @@ class ADS : public ComponentOf<ADS> {
   public:
     static constexpr const char* kTypeName = "ADS";
 
-    /// The banner ad unit id (a setting of the ad account).
+    /// The banner ad unit id, setting "ads.bannerAdUnitId"; given when the component is made
+    /// (see RegisterAdsComponents) and not changed afterwards. Not a scene field.
     std::string bannerAdUnitId;
+    /// The ad account's SDK key, setting "ads.sdkKey"; given when the component is made and
+    /// handed to the service at start. A secret: never logged and never a scene field.
+    std::string sdkKey;
 
     /// The service finished initialising: consent dialog once, then the banner.
     void OnSdkInitializedEvent(const AdConfiguration& configuration);

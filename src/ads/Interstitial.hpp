@@ -21,7 +21,8 @@ class Interstitial : public ComponentOf<Interstitial> {
 
     /// The scene's analytics manager, looked up at start.
     Ref<AmplitudeManager> amplitudeMngr;
-    /// The interstitial ad unit id (a setting of the ad account).
+    /// The interstitial ad unit id, setting "ads.interstitialAdUnitId"; given when the component
+    /// is made (see RegisterAdsComponents) and not changed afterwards. Not a scene field.
     std::string adUnitId;
     /// Failed loads since the last successful one.
     int retryAttempt = 0;

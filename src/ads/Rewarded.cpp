@@ -1,24 +1,193 @@
 #include "ads/Rewarded.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "ads/EnableElements.hpp"
+#include "ads/PunchesElementsEnable.hpp"
+#include "ads/RewardManager.hpp"
+#include "analytics/AmplitudeManager.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/services/ParamMap.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/Prefs.hpp"
 
 namespace rb {
+namespace {
 
-void Rewarded::LoadRewardedAd() {}
-void Rewarded::LoadFirstLevel() {}
-void Rewarded::ShowRewardedAd() {}
-void Rewarded::OnRewardedAdLoadedEvent(const std::string& /*adUnitId*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::OnRewardedAdLoadFailedEvent(const std::string& /*adUnitId*/, const AdErrorInfo& /*errorInfo*/) {}
-void Rewarded::OnRewardedAdDisplayedEvent(const std::string& /*adUnitId*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::OnRewardedAdFailedToDisplayEvent(const std::string& /*adUnitId*/, const AdErrorInfo& /*errorInfo*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::OnRewardedAdClickedEvent(const std::string& /*adUnitId*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::OnRewardedAdHiddenEvent(const std::string& /*adUnitId*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/, const AdReward& /*reward*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::OnRewardedAdRevenuePaidEvent(const std::string& /*adUnitId*/, const AdInfo& /*adInfo*/) {}
-void Rewarded::CountCompletedAd(Services& /*services*/) {}
-void Rewarded::VisitFields(FieldVisitor& /*v*/) {}
-void Rewarded::OnCreate() {}
-void Rewarded::OnDestroy() {}
-void Rewarded::OnStart() {}
+AdService& AdsOf(Services& services) {
+    if (!services.ads) throw MissingReference("no advertising service");
+    return *services.ads;
+}
+
+Prefs& PrefsOf(Services& services) {
+    if (!services.prefs) throw MissingReference("no preferences store");
+    return *services.prefs;
+}
+
+// Subscribes a handler for as long as the component lives; a handler that throws is logged
+// with the component's class and the callback's name, and the other listeners still run.
+template <class C, class... Args>
+void Listen(ServiceEvent<Args...>& event, C* self, const char* name, void (C::*handler)(Args...)) {
+    event.Subscribe(std::weak_ptr<const void>(self->Life()), [self, name, handler](Args... args) {
+        Scene::Guard(self, name, [&] { (self->*handler)(args...); });
+    });
+}
+
+}  // namespace
+
+void Rewarded::LoadRewardedAd() {
+    AdsOf(GetScene().GetServices()).LoadRewardedAd(adUnitId);
+}
+
+void Rewarded::LoadFirstLevel() {
+    AdService& ads = AdsOf(GetScene().GetServices());
+    if (!ads.IsRewardedAdReady(adUnitId)) ads.LoadRewardedAd(adUnitId);
+}
+
+void Rewarded::ShowRewardedAd() {
+    AdsOf(GetScene().GetServices()).ShowRewardedAd(adUnitId);
+    LoadRewardedAd();
+}
+
+void Rewarded::OnRewardedAdLoadedEvent(const std::string& /*adUnitId*/, const AdInfo& adInfo) {
+    retryAttempt = 0;
+    amplitudeMngr->AdsEvent("video_ads_ready", adInfo, "success");
+}
+
+void Rewarded::OnRewardedAdLoadFailedEvent(const std::string& /*adUnitId*/,
+                                           const AdErrorInfo& /*errorInfo*/) {
+    ++retryAttempt;
+    // 2, 4, 8, 16, 32 s, then 64 s for every later consecutive failure.
+    const double delay = std::pow(2.0, std::min(6, retryAttempt));
+    Invoke(&Rewarded::LoadRewardedAd, static_cast<float>(delay));
+    amplitudeMngr->AdsEventFailed("video_ads_ready",
+                                  LoadFailedParameters("rewarded", GetScene().GetServices()));
+}
+
+void Rewarded::OnRewardedAdDisplayedEvent(const std::string& /*adUnitId*/, const AdInfo& adInfo) {
+    amplitudeMngr->AdsEvent("video_ads_started", adInfo, "success");
+}
+
+void Rewarded::OnRewardedAdFailedToDisplayEvent(const std::string& /*adUnitId*/,
+                                                const AdErrorInfo& /*errorInfo*/,
+                                                const AdInfo& adInfo) {
+    LoadRewardedAd();
+    amplitudeMngr->AdsEvent("video_ads_started", adInfo, "fail");
+}
+
+void Rewarded::OnRewardedAdClickedEvent(const std::string& /*adUnitId*/, const AdInfo& /*adInfo*/) {
+}
+
+void Rewarded::OnRewardedAdHiddenEvent(const std::string& /*adUnitId*/, const AdInfo& adInfo) {
+    Services& services = GetScene().GetServices();
+    // The offer is granted on every close, also when the ad was closed early. Without an offer
+    // tag (none was ever set) there is nothing to unlock: no key is stored and no screen changes.
+    const std::string tag = RewardManager::singletone ? RewardManager::singletone->objectTag : "";
+    if (!tag.empty()) {
+        PrefsOf(services).WriteString(tag, "true");
+        RefreshOfferScreen(tag);
+    }
+    amplitudeMngr->AdsEvent("video_ads_complete", adInfo, "success");
+    CountCompletedAd(services);
+    LoadRewardedAd();
+}
+
+void Rewarded::RefreshOfferScreen(const std::string& tag) {
+    if (punchPanel->ActiveInHierarchy()) {
+        punchesElementsEnable = GetScene().Find<PunchesElementsEnable>();
+        punchesElementsEnable->DisableBtn();
+        if (tag == "Fury") {
+            punchesElementsEnable->EnablePunch(1, "Fury");
+        } else if (tag == "Robot") {
+            punchesElementsEnable->EnablePunch(2, "Robot");
+        } else if (tag == "Zombie") {
+            punchesElementsEnable->EnablePunch(3, "Zombie");
+        }
+        if (punchGetPanel->ActiveSelf()) punchGetPanel->SetActive(false);
+    } else if (victoryScreen->ActiveInHierarchy()) {
+        // Straight from the victory screen to the assembly screen.
+        victoryScreen->SetActive(false);
+        CustomizebleCanvas->SetActive(true);
+        camer->SetActive(false);
+        backgrCanvas->SetActive(true);
+    } else {
+        enableElements->DisableBnt();
+    }
+}
+
+void Rewarded::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/,
+                                               const AdReward& /*reward*/,
+                                               const AdInfo& /*adInfo*/) {}
+
+void Rewarded::OnRewardedAdRevenuePaidEvent(const std::string& /*adUnitId*/,
+                                            const AdInfo& /*adInfo*/) {}
+
+void Rewarded::CountCompletedAd(Services& services) {
+    Prefs& prefs = PrefsOf(services);
+    if (!prefs.Has("rewarded")) {
+        prefs.WriteInt("rewarded", 1);
+        return;
+    }
+    // A damaged store could hold the largest integer; the counter then stays there.
+    const std::int64_t next = std::int64_t{prefs.ReadInt("rewarded")} + 1;
+    const auto n = static_cast<std::int32_t>(
+        std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
+    prefs.WriteInt("rewarded", n);
+    if (n == 5 || n == 10 || n == 20 || n == 30) {
+        if (!services.attribution) throw MissingReference("no attribution service");
+        const std::string digits = std::to_string(n);
+        services.attribution->SendEvent("ads_viewed_" + digits, {{"ads_count", digits}});
+    }
+}
+
+ParamMap Rewarded::LoadFailedParameters(const std::string& adType, Services& services) {
+    if (!services.device) throw MissingReference("no device facts");
+    const bool online = services.device->InternetReachability() != Reachability::NotReachable;
+    return ParamMap{
+        {"ad_type", adType}, {"result", "fail"}, {"internet", std::int32_t{online ? 1 : 0}}};
+}
+
+void Rewarded::VisitFields(FieldVisitor& v) {
+    const FieldRule required{.required = true};
+    v.Field("adUnitId", adUnitId);
+    v.Field("victoryScreen", victoryScreen, required);
+    v.Field("CustomizebleCanvas", CustomizebleCanvas, required);
+    v.Field("camer", camer, required);
+    v.Field("backgrCanvas", backgrCanvas, required);
+    v.Field("punchPanel", punchPanel, required);
+    v.Field("punchGetPanel", punchGetPanel, required);
+}
+
+void Rewarded::OnCreate() {
+    singletone = this;
+}
+
+void Rewarded::OnDestroy() {
+    if (singletone == this) singletone = nullptr;
+}
+
+void Rewarded::OnStart() {
+    enableElements = GetScene().Find<EnableElements>();
+    amplitudeMngr = GetScene().Find<AmplitudeManager>();
+    RewardedAdEvents& events = AdsOf(GetScene().GetServices()).rewarded;
+    Listen(events.loaded, this, "OnRewardedAdLoadedEvent", &Rewarded::OnRewardedAdLoadedEvent);
+    Listen(events.loadFailed, this, "OnRewardedAdLoadFailedEvent",
+           &Rewarded::OnRewardedAdLoadFailedEvent);
+    Listen(events.displayed, this, "OnRewardedAdDisplayedEvent",
+           &Rewarded::OnRewardedAdDisplayedEvent);
+    Listen(events.clicked, this, "OnRewardedAdClickedEvent", &Rewarded::OnRewardedAdClickedEvent);
+    Listen(events.revenuePaid, this, "OnRewardedAdRevenuePaidEvent",
+           &Rewarded::OnRewardedAdRevenuePaidEvent);
+    Listen(events.hidden, this, "OnRewardedAdHiddenEvent", &Rewarded::OnRewardedAdHiddenEvent);
+    Listen(events.displayFailed, this, "OnRewardedAdFailedToDisplayEvent",
+           &Rewarded::OnRewardedAdFailedToDisplayEvent);
+    Listen(events.rewardReceived, this, "OnRewardedAdReceivedRewardEvent",
+           &Rewarded::OnRewardedAdReceivedRewardEvent);
+    Invoke(&Rewarded::LoadRewardedAd, 8.0);
+}
 
 }  // namespace rb

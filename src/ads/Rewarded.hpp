@@ -12,6 +12,7 @@ struct AdInfo;
 struct AdReward;
 class AmplitudeManager;
 class EnableElements;
+class ParamMap;
 class PunchesElementsEnable;
 class Services;
 
@@ -23,7 +24,8 @@ class Rewarded : public ComponentOf<Rewarded> {
     /// The scene's one Rewarded; set when created, cleared when destroyed.
     static inline Rewarded* singletone = nullptr;
 
-    /// The rewarded ad unit id (a setting of the ad account).
+    /// The rewarded ad unit id: the setting "ads.rewardedAdUnitId" given when the component is
+    /// made (see RegisterAdsComponents); a scene may override it.
     std::string adUnitId;
     /// Failed loads since the last successful one.
     int retryAttempt = 0;
@@ -73,6 +75,10 @@ class Rewarded : public ComponentOf<Rewarded> {
     /// Counts a closed full-screen ad in "rewarded" and sends the attribution event at 5, 10, 20
     /// and 30; shared with `Interstitial`.
     static void CountCompletedAd(Services& services);
+    /// The parameters of a failed-load report, shared with `Interstitial`: "ad_type" = adType,
+    /// "result" = "fail", "internet" = 1 when the device reaches the internet by any network,
+    /// else 0, in this order.
+    static ParamMap LoadFailedParameters(const std::string& adType, Services& services);
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
@@ -82,6 +88,11 @@ class Rewarded : public ComponentOf<Rewarded> {
     void OnDestroy() override;
     /// Looks up its partners, subscribes to the ad events, schedules the first load after 8 s.
     void OnStart() override;
+
+  private:
+    /// Shows the unlocked offer on the screen that made it: the punch-style panel, else the
+    /// victory screen (back to the assembly screen), else the part lists.
+    void RefreshOfferScreen(const std::string& tag);
 };
 
 }  // namespace rb
