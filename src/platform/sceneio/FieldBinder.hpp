@@ -13,7 +13,7 @@ namespace rb::sceneio {
 /// resolved (keyed by the same field paths). Values are left as FieldReader set them; a
 /// reference the file did not mention keeps the component's default.
 class FieldBinder final : public FieldVisitor {
-public:
+  public:
     explicit FieldBinder(const std::map<std::string, RefTarget>& refs) : refs_(refs) {}
 
     void Value(const char* name, bool&, const FieldRule&) override { KeyFor(name); }
@@ -27,7 +27,7 @@ public:
     void Reference(const char* name, RefBase& ref, const RefType&, const FieldRule&) override;
     void List(const char* name, ListField& list, const FieldRule&) override;
 
-private:
+  private:
     std::string KeyFor(const char* name);
     void Bind(RefBase& ref, const std::string& key);
 

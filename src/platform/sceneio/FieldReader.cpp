@@ -12,16 +12,24 @@ using nlohmann::json;
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 const char* KindName(ComponentRegistry::ArgKind kind) {
     switch (kind) {
-        case ComponentRegistry::ArgKind::None: return "no argument";
-        case ComponentRegistry::ArgKind::Bool: return "a bool";
-        case ComponentRegistry::ArgKind::Int: return "an int";
-        case ComponentRegistry::ArgKind::Float: return "a float";
-        case ComponentRegistry::ArgKind::String: return "a string";
-        case ComponentRegistry::ArgKind::Object: return "an object path";
+        case ComponentRegistry::ArgKind::None:
+            return "no argument";
+        case ComponentRegistry::ArgKind::Bool:
+            return "a bool";
+        case ComponentRegistry::ArgKind::Int:
+            return "an int";
+        case ComponentRegistry::ArgKind::Float:
+            return "a float";
+        case ComponentRegistry::ArgKind::String:
+            return "a string";
+        case ComponentRegistry::ArgKind::Object:
+            return "an object path";
     }
     return "an argument";
 }
@@ -45,8 +53,9 @@ void FieldReader::Read() {
     try {
         component_.instance->VisitFields(*this);
     } catch (const std::exception& e) {
-        builder_.Error(component_.file, component_.pointer,
-                       "class " + Quoted(component_.type) + " failed to list its fields: " + e.what());
+        builder_.Error(
+            component_.file, component_.pointer,
+            "class " + Quoted(component_.type) + " failed to list its fields: " + e.what());
         return;
     }
     for (const FieldSource& f : component_.fields) {
@@ -159,9 +168,9 @@ void FieldReader::Reference(const char* name, RefBase&, const RefType& type,
                  "unknown key " + Quoted(it.key()) + " (expected one of: path, type)");
     auto pathIt = j.find("path");
     if (pathIt == j.end() || !pathIt->is_string()) {
-        Fail(*c, pathIt == j.end() ? "missing key \"path\" (the object holding the component)"
-                                   : "expected an object path (a string), got " +
-                                         JsonValues::Describe(*pathIt));
+        Fail(*c, pathIt == j.end()
+                     ? "missing key \"path\" (the object holding the component)"
+                     : "expected an object path (a string), got " + JsonValues::Describe(*pathIt));
         return;
     }
     std::string wanted;
@@ -195,8 +204,7 @@ void FieldReader::Reference(const char* name, RefBase&, const RefType& type,
         break;
     }
     if (!found) {
-        Fail(*c, "missing reference: object " + Quoted(SceneBuilder::PathOf(*node)) +
-                     " has no component " +
+        Fail(*c, "object " + Quoted(SceneBuilder::PathOf(*node)) + " has no component " +
                      (typed ? Quoted(wanted) : "that is a " + Quoted(typeName)));
         return;
     }
@@ -226,7 +234,7 @@ void FieldReader::List(const char* name, ListField& list, const FieldRule& rule)
     listRule_ = &rule;
     for (std::size_t i = 0; i < j.size(); ++i) {
         std::string index = std::to_string(i);
-        element_ = Cursor{&j[i], c->file, c->pointer + "/" + index, c->key + "/" + index,
+        element_ = Cursor{&j[i],      c->file, c->pointer + "/" + index, c->key + "/" + index,
                           c->context, true};
         list.VisitElement(i, "", *this);
         element_.reset();
@@ -298,7 +306,8 @@ void FieldReader::Value(const char* name, ClickBinding& v, const FieldRule& rule
     }
     const ComponentRegistry& registry = builder_.Registry();
     if (!registry.Has(b.component)) {
-        Fail(*c, "component", "unknown class " + Quoted(b.component) + " (not a registered component)");
+        Fail(*c, "component",
+             "unknown class " + Quoted(b.component) + " (not a registered component)");
         return;
     }
     if (node && !node->placeholder &&
@@ -369,12 +378,13 @@ void FieldReader::ReadBindingArgument(const Cursor& c, ClickBinding& b,
                 ok = false;
                 break;
             }
-            if (BlueprintNode* node = builder_.Resolve(c.context, arg->get_ref<const std::string&>(),
-                                                       c.file, c.pointer + "/argument"))
+            if (BlueprintNode* node = builder_.Resolve(
+                    c.context, arg->get_ref<const std::string&>(), c.file, c.pointer + "/argument"))
                 component_.refs[c.key + "/argument"] = {node, nullptr};
             break;
         }
-        case Kind::None: break;
+        case Kind::None:
+            break;
     }
     if (!ok) Fail(c, "argument", expected + ", got " + JsonValues::Describe(*arg));
 }

@@ -14,7 +14,7 @@ namespace rb::sceneio {
 /// refs for FieldBinder) and checking click bindings against the registry. Fields the class does
 /// not list are reported as unknown.
 class FieldReader final : public FieldVisitor {
-public:
+  public:
     FieldReader(SceneBuilder& builder, BlueprintComponent& component);
 
     /// Visits the instance's fields and reports every problem to the builder.
@@ -32,7 +32,7 @@ public:
                    const FieldRule& rule) override;
     void List(const char* name, ListField& list, const FieldRule& rule) override;
 
-private:
+  private:
     /// The value being read: a field of the component or an element of a list field.
     struct Cursor {
         const nlohmann::json* value = nullptr;

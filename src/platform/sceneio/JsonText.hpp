@@ -2,16 +2,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace rb::sceneio {
 
 /// Parsing of scene and prefab text into a JSON document, safe on hostile input.
 class JsonText {
-public:
+  public:
     /// Parses text. Nesting deeper than maxDepth arrays and objects is rejected by a linear scan
     /// before the parser runs, so no input can exhaust the stack. Returns nullptr on failure and
     /// sets error to a message with the 1-based line and column ("... at line 3, column 7: ...").

@@ -13,8 +13,8 @@ bool Expect(const char* what, const nlohmann::json& j, std::string& error) {
     return false;
 }
 
-bool Numbers(const nlohmann::json& j, std::size_t lo, std::size_t hi, float* out,
-             const char* what, std::string& error) {
+bool Numbers(const nlohmann::json& j, std::size_t lo, std::size_t hi, float* out, const char* what,
+             std::string& error) {
     if (!j.is_array() || j.size() < lo || j.size() > hi) return Expect(what, j, error);
     for (std::size_t i = 0; i < j.size(); ++i) {
         std::string inner;
@@ -27,16 +27,29 @@ bool Numbers(const nlohmann::json& j, std::size_t lo, std::size_t hi, float* out
 
 std::string JsonValues::Describe(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array:
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::string: {
+            const auto& text = j.get_ref<const std::string&>();
+            if (text.size() > 40) return "a string of " + std::to_string(text.size()) + " bytes";
+            return "the string " + j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+        }
+        case nlohmann::json::value_t::array: {
+            std::string shown = j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+            if (shown.size() <= 40) return shown;
             return "an array of " + std::to_string(j.size()) + " elements";
-        case nlohmann::json::value_t::object: return "an object";
+        }
+        case nlohmann::json::value_t::object:
+            return "an object";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "the integer " + j.dump();
-        case nlohmann::json::value_t::number_float: return "the number " + j.dump();
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "the integer " + j.dump();
+        case nlohmann::json::value_t::number_float:
+            return "the number " + j.dump();
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -49,7 +62,8 @@ bool JsonValues::ToBool(const nlohmann::json& j, bool& out, std::string& error) 
 bool JsonValues::ToInt(const nlohmann::json& j, int& out, std::string& error) {
     if (j.is_number_unsigned()) {
         auto v = j.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(INT_MAX)) return Expect("an integer in int range", j, error);
+        if (v > static_cast<std::uint64_t>(INT_MAX))
+            return Expect("an integer in int range", j, error);
         out = static_cast<int>(v);
         return true;
     }

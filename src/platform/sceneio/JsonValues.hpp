@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/Math.hpp"
 
@@ -11,7 +10,7 @@ namespace rb::sceneio {
 /// Conversions from JSON values to the engine's field types. Each returns false and sets error
 /// to "expected ..., got ..." when the value does not have the required form.
 class JsonValues {
-public:
+  public:
     /// true or false.
     static bool ToBool(const nlohmann::json& j, bool& out, std::string& error);
     /// An integer within int range (3.0 is not an integer).

@@ -24,11 +24,13 @@ std::string Index(const std::string& base, std::size_t i) {
     return base + "/" + std::to_string(i);
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 bool PrefabNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.' || c == ' ';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ' ';
 }
 
 /// Why name cannot be a prefab name, or an empty string when it can. A prefab name is a path
@@ -40,17 +42,17 @@ std::string PrefabNameProblem(std::string_view name) {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = name.find('/', start);
-        std::string_view seg = name.substr(start, slash == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : slash - start);
+        std::string_view seg = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg.empty()) return expected + ", got an empty path segment";
-        if (seg == "." || seg == "..") return expected + ", got a '" + std::string(seg) + "' segment";
+        if (seg == "." || seg == "..")
+            return expected + ", got a '" + std::string(seg) + "' segment";
         for (char c : seg)
             if (!PrefabNameChar(c)) {
                 char code[8];
                 std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned char>(c));
-                return expected + " (letters, digits, '_', '-', '.', ' ' and '/'), got the character " +
-                       code;
+                return expected +
+                       " (letters, digits, '_', '-', '.', ' ' and '/'), got the character " + code;
             }
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -119,10 +121,11 @@ void SceneBuilder::Error(int file, std::string pointer, std::string message) {
 
 int SceneBuilder::Parse(std::string name, std::string_view text) {
     int index = static_cast<int>(files_.size());
-    files_.push_back({std::move(name), nullptr, {}});
+    files_.push_back({std::move(name), nullptr, {}, {}});
     if (text.size() > options_.maxFileBytes) {
-        Error(index, "", "file too large: " + std::to_string(text.size()) + " bytes (at most " +
-                             std::to_string(options_.maxFileBytes) + ")");
+        Error(index, "",
+              "file too large: " + std::to_string(text.size()) + " bytes (at most " +
+                  std::to_string(options_.maxFileBytes) + ")");
         return -1;
     }
     std::string error;
@@ -142,12 +145,15 @@ int SceneBuilder::AddFile(const fs::path& path) {
     std::string text, problem;
     bool missing = false;
     if (!ReadFile(path, options_.maxFileBytes, text, problem, missing)) {
-        files_.push_back({path.string(), nullptr, {}});
+        files_.push_back({path.string(), nullptr, {}, {}});
         Error(static_cast<int>(files_.size()) - 1, "", problem);
         return -1;
     }
     int index = Parse(path.string(), text);
-    if (index >= 0) files_[index].key = CanonicalKey(path);
+    if (index >= 0) {
+        files_[index].key = CanonicalKey(path);
+        files_[index].prefab = path.filename().string();
+    }
     return index;
 }
 
@@ -188,7 +194,8 @@ bool SceneBuilder::ValidName(const json& j, int file, const std::string& pointer
         return false;
     }
     if (name == ".") {
-        Error(file, pointer, "expected a name other than \".\" (in paths it names a prefab's root)");
+        Error(file, pointer,
+              "expected a name other than \".\" (in paths it names a prefab's root)");
         return false;
     }
     out = std::move(name);
@@ -206,8 +213,9 @@ BlueprintNode* SceneBuilder::NewNode(BlueprintNode* parent, int file, const std:
     if (tooMany_) return nullptr;
     if (++nodeCount_ > options_.maxObjects) {
         tooMany_ = true;
-        Error(file, pointer,
-              "too many objects: one load may create at most " + std::to_string(options_.maxObjects));
+        Error(
+            file, pointer,
+            "too many objects: one load may create at most " + std::to_string(options_.maxObjects));
         return nullptr;
     }
     auto node = std::make_unique<BlueprintNode>();
@@ -222,7 +230,8 @@ BlueprintNode* SceneBuilder::NewNode(BlueprintNode* parent, int file, const std:
 void SceneBuilder::BuildScene(int file) {
     const json& doc = *files_[file].doc;
     if (!doc.is_object()) {
-        Error(file, "", "expected an object {\"objects\": [...]}, got " + JsonValues::Describe(doc));
+        Error(file, "",
+              "expected an object {\"objects\": [...]}, got " + JsonValues::Describe(doc));
         return;
     }
     CheckKeys(doc, file, "", {"objects"});
@@ -247,6 +256,7 @@ void SceneBuilder::BuildPrefabByName(std::string_view name) {
     int index = static_cast<int>(files_.size());
     files_.push_back({"<instance of prefab '" + std::string(name) + "'>",
                       std::make_unique<json>(json{{"prefab", std::string(name)}}),
+                      {},
                       {}});
     BuildInstance(*files_[index].doc, index, "", top_.get(), top_.get(), 1);
 }
@@ -256,7 +266,8 @@ BlueprintNode* SceneBuilder::BuildPrefabRoot(int prefabFile, BlueprintNode* pare
     const SourceFile& source = files_[prefabFile];
     const json& doc = *source.doc;
     if (!doc.is_object()) {
-        Error(prefabFile, "", "expected an object {\"root\": OBJECT}, got " + JsonValues::Describe(doc));
+        Error(prefabFile, "",
+              "expected an object {\"root\": OBJECT}, got " + JsonValues::Describe(doc));
         return nullptr;
     }
     CheckKeys(doc, prefabFile, "", {"root"});
@@ -269,7 +280,7 @@ BlueprintNode* SceneBuilder::BuildPrefabRoot(int prefabFile, BlueprintNode* pare
         if (source.key.empty() || frame.key != source.key) continue;
         std::string chain;
         for (const PrefabFrame& f : prefabStack_) chain += f.name + " -> ";
-        Error(file, pointer, "prefab cycle: " + chain + source.name);
+        Error(file, pointer, "prefab cycle: " + chain + source.prefab);
         return nullptr;
     }
     if (static_cast<int>(prefabStack_.size()) >= options_.maxPrefabDepth) {
@@ -278,7 +289,7 @@ BlueprintNode* SceneBuilder::BuildPrefabRoot(int prefabFile, BlueprintNode* pare
         return nullptr;
     }
     std::size_t before = parent->children.size();
-    prefabStack_.push_back({source.key, source.name});
+    prefabStack_.push_back({source.key, source.prefab});
     BuildObject(*it, prefabFile, "/root", parent, nullptr, depth);
     prefabStack_.pop_back();
     return parent->children.size() > before ? parent->children.back().get() : nullptr;
@@ -306,7 +317,10 @@ int SceneBuilder::LoadPrefabFile(std::string_view prefab, int file, const std::s
         return -1;
     }
     int index = Parse(path.string(), text);
-    if (index >= 0) files_[index].key = key;
+    if (index >= 0) {
+        files_[index].key = key;
+        files_[index].prefab = std::string(prefab);
+    }
     prefabFiles_[key] = {index, {}};
     return index;
 }
@@ -317,7 +331,8 @@ void SceneBuilder::ReadObjectProperties(const json& j, int file, const std::stri
     if (auto it = j.find("tag"); it != j.end())
         if (!JsonValues::ToString(*it, node.tag, error)) Error(file, Key(pointer, "tag"), error);
     if (auto it = j.find("active"); it != j.end())
-        if (!JsonValues::ToBool(*it, node.active, error)) Error(file, Key(pointer, "active"), error);
+        if (!JsonValues::ToBool(*it, node.active, error))
+            Error(file, Key(pointer, "active"), error);
     if (auto it = j.find("position"); it != j.end())
         if (!JsonValues::ToVec3(*it, node.position, error))
             Error(file, Key(pointer, "position"), error);
@@ -336,8 +351,9 @@ void SceneBuilder::BuildObject(const json& j, int file, const std::string& point
                                BlueprintNode* parent, BlueprintNode* context, int depth) {
     if (tooMany_) return;
     if (!j.is_object()) {
-        Error(file, pointer, "expected an object (an object or a prefab instance), got " +
-                                 JsonValues::Describe(j));
+        Error(
+            file, pointer,
+            "expected an object (an object or a prefab instance), got " + JsonValues::Describe(j));
         return;
     }
     if (depth > options_.maxObjectDepth) {
@@ -388,8 +404,8 @@ void SceneBuilder::BuildInstance(const json& j, int file, const std::string& poi
         Error(file, Key(pointer, "prefab"),
               "expected a prefab name (a string), got " + JsonValues::Describe(prefab));
     } else {
-        int prefabFile = LoadPrefabFile(prefab.get_ref<const std::string&>(), file,
-                                        Key(pointer, "prefab"));
+        int prefabFile =
+            LoadPrefabFile(prefab.get_ref<const std::string&>(), file, Key(pointer, "prefab"));
         if (prefabFile >= 0)
             root = BuildPrefabRoot(prefabFile, parent, depth, file, Key(pointer, "prefab"));
     }
@@ -401,7 +417,8 @@ void SceneBuilder::BuildInstance(const json& j, int file, const std::string& poi
         if (!root) return;
         root->placeholder = true;
     }
-    if (auto it = j.find("name"); it != j.end()) ValidName(*it, file, Key(pointer, "name"), root->name);
+    if (auto it = j.find("name"); it != j.end())
+        ValidName(*it, file, Key(pointer, "name"), root->name);
     ReadObjectProperties(j, file, pointer, *root);
     if (auto it = j.find("overrides"); it != j.end() && !failed) {
         std::string at = Key(pointer, "overrides");
@@ -443,7 +460,8 @@ void SceneBuilder::BuildComponent(const json& j, int file, const std::string& po
         Error(file, Key(pointer, "type"),
               "unknown class " + Quoted(component->type) + " (not a registered component)");
     } else if (!(component->instance = registry_.Create(component->type))) {
-        Error(file, Key(pointer, "type"), "class " + Quoted(component->type) + " cannot be created");
+        Error(file, Key(pointer, "type"),
+              "class " + Quoted(component->type) + " cannot be created");
     }
     if (auto it = j.find("enabled"); it != j.end())
         if (!JsonValues::ToBool(*it, component->enabled, error))
@@ -478,9 +496,9 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
               "expected an override {\"path\": ..., ...}, got " + JsonValues::Describe(j));
         return;
     }
-    CheckKeys(j, file, pointer,
-              {"path", "tag", "active", "position", "rotation", "scale", "components",
-               "addComponents"});
+    CheckKeys(
+        j, file, pointer,
+        {"path", "tag", "active", "position", "rotation", "scale", "components", "addComponents"});
     auto pathIt = j.find("path");
     if (pathIt == j.end()) {
         Error(file, pointer, "missing key \"path\" (the overridden object, \".\" for the root)");
@@ -498,8 +516,8 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
     if (auto it = j.find("components"); it != j.end()) {
         std::string at = Key(pointer, "components");
         if (!it->is_array()) {
-            Error(file, at, "expected an array of component overrides, got " +
-                                JsonValues::Describe(*it));
+            Error(file, at,
+                  "expected an array of component overrides, got " + JsonValues::Describe(*it));
         } else {
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& e = (*it)[i];
@@ -539,8 +557,7 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
                 if (!found) {
                     Error(file, Key(ep, "type"),
                           "object " + Quoted(PathOf(*target)) + " has no component " +
-                              Quoted(type) + " at index " + std::to_string(index) +
-                              " to override");
+                              Quoted(type) + " at index " + std::to_string(index) + " to override");
                     continue;
                 }
                 if (auto x = e.find("enabled"); x != e.end())
@@ -596,9 +613,8 @@ BlueprintNode* SceneBuilder::Resolve(BlueprintNode* context, std::string_view pa
         std::string where = cur->top ? std::string("the scene") : Quoted(PathOf(*cur));
         if (count == 0) {
             Error(file, pointer,
-                  "missing reference: no object at path " + quoted + " (" + where +
-                      " has no " + (cur->top ? "root object" : "child") + " named " +
-                      Quoted(seg) + ")");
+                  "no object at path " + quoted + " (" + where + " has no " +
+                      (cur->top ? "root object" : "child") + " named " + Quoted(seg) + ")");
             return nullptr;
         }
         if (count > 1) {

@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
@@ -79,7 +78,7 @@ struct BlueprintNode {
 /// Builds a checked blueprint of a scene or prefab file, with every prefab expanded, then
 /// materialises it into a scene. Used by SceneLoader; one builder serves one load.
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(const ComponentRegistry& registry, const LoadOptions& options);
     ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
@@ -117,12 +116,14 @@ public:
     /// The object's path for messages ("Robot/Pelvis").
     static std::string PathOf(const BlueprintNode& node);
 
-private:
+  private:
     struct SourceFile {
         std::string name;
         std::unique_ptr<nlohmann::json> doc;
         /// Canonical path, for spotting prefab cycles; empty for text given in memory.
         std::string key;
+        /// The prefab's name as instances give it (for messages about cycles).
+        std::string prefab;
     };
     struct PrefabEntry {
         int index = -1;
@@ -153,8 +154,7 @@ private:
                      BlueprintComponent& component, BlueprintNode* context);
     bool CheckKeys(const nlohmann::json& j, int file, const std::string& pointer,
                    std::initializer_list<const char*> allowed);
-    bool ValidName(const nlohmann::json& j, int file, const std::string& pointer,
-                   std::string& out);
+    bool ValidName(const nlohmann::json& j, int file, const std::string& pointer, std::string& out);
     void ReadNode(BlueprintNode& node);
     void CreateObjects(Scene& scene, BlueprintNode& node, SceneObject* parent);
     void BindAndAttach(BlueprintNode& node);

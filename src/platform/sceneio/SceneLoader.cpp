@@ -20,12 +20,14 @@ LoadResult Finish(sceneio::SceneBuilder& builder, const ComponentRegistry& regis
 }
 
 LoadResult Failure(const std::string& file, const std::exception& e) {
-    return LoadResult{{LoadError{file, "", std::string("internal error while loading: ") + e.what()}}};
+    return LoadResult{
+        {LoadError{file, "", std::string("internal error while loading: ") + e.what()}}};
 }
 
 void BuildDocument(sceneio::SceneBuilder& builder, int file, FileKind kind) {
     if (file < 0) return;
-    bool prefab = kind == FileKind::Prefab || (kind == FileKind::Detect && builder.LooksLikePrefab(file));
+    bool prefab =
+        kind == FileKind::Prefab || (kind == FileKind::Detect && builder.LooksLikePrefab(file));
     if (prefab)
         builder.BuildPrefabDocument(file);
     else

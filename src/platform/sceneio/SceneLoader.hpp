@@ -34,7 +34,7 @@ enum class FileKind {
 /// the registry; both must outlive any load call. Loads do not modify the loader, so one loader
 /// may serve many scenes.
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(const ComponentRegistry& registry, LoadOptions options = {});
 
     /// Loads a file by filesystem path. Errors name the file as given here.
@@ -51,7 +51,7 @@ public:
 
     const LoadOptions& Options() const { return options_; }
 
-private:
+  private:
     const ComponentRegistry& registry_;
     LoadOptions options_;
 };
