@@ -13,7 +13,12 @@ using nlohmann::json;
 namespace {
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
 }
 
 const char* KindName(ComponentRegistry::ArgKind kind) {

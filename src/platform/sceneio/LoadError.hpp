@@ -15,7 +15,7 @@ struct LoadError {
     /// What was wrong and what was expected.
     std::string message;
 
-    /// "file: /pointer: message" (the whole document shows as "/").
+    /// "file: /pointer: message" (the whole document shows as "/"; control characters as \xNN).
     std::string ToString() const;
 };
 

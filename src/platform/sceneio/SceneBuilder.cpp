@@ -25,7 +25,12 @@ std::string Index(const std::string& base, std::size_t i) {
 }
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
 }
 
 bool PrefabNameChar(char c) {

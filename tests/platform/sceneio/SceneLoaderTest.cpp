@@ -287,6 +287,18 @@ TEST(SceneLoader, ReportsEveryProblemAndAddsNothing) {
     EXPECT_EQ(scene.Registry(), nullptr);
 }
 
+TEST(SceneLoader, AnErrorStaysOnOneLineWhateverTheFileHolds) {
+    const char* text = R"json({"objects": [{"name": "a", "components": [
+      {"type": "Probe", "fields": {"target": "x\ny\u001b[2J"}}]}]})json";
+    Scene scene;
+    LoadResult r = SceneLoader(TestRegistry()).LoadString(text, scene);
+    ASSERT_EQ(r.errors.size(), 1u) << r.ToString();
+    std::string line = r.errors[0].ToString();
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_NE(line.find("'x\\x0ay\\x1b[2J'"), std::string::npos) << line;
+}
+
 TEST(SceneLoader, PathsIntoAFailedPrefabInstanceAddNoErrorsOfTheirOwn) {
     const char* text = R"json({"objects": [
       {"prefab": "ghost", "name": "G"},

@@ -29,7 +29,10 @@ CliRun Validate(const std::string& args) {
 }
 
 std::string Quote(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
+    std::string out = "'";
+    out += p.string();
+    out += '\'';
+    return out;
 }
 
 TEST(ValidateCommand, ExitsZeroOnlyWhenEveryFileIsValid) {
