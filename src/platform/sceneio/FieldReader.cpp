@@ -63,7 +63,7 @@ void FieldReader::Read() {
             "class " + Quoted(component_.type) + " failed to list its fields: " + e.what());
         return;
     }
-    for (const FieldSource& f : component_.fields) {
+    for (const auto& [fieldName, f] : component_.fields) {
         if (std::find(listed_.begin(), listed_.end(), f.name) != listed_.end()) continue;
         std::string known;
         for (const std::string& n : listed_) known += (known.empty() ? "" : ", ") + n;
@@ -82,8 +82,10 @@ std::optional<FieldReader::Cursor> FieldReader::Take(const char* name, const Fie
         return c;
     }
     listed_.emplace_back(name);
-    for (const FieldSource& f : component_.fields)
-        if (f.name == name) return Cursor{f.value, f.file, f.pointer, name, f.context, false};
+    if (auto it = component_.fields.find(std::string_view(name)); it != component_.fields.end()) {
+        const FieldSource& f = it->second;
+        return Cursor{f.value, f.file, f.pointer, name, f.context, false};
+    }
     if (rule.required)
         builder_.Error(component_.file, component_.pointer,
                        "missing required field " + Quoted(name) + " (" + what + ") of class " +

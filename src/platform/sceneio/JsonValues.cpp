@@ -37,8 +37,12 @@ std::string JsonValues::Describe(const nlohmann::json& j) {
             return "the string " + j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
         }
         case nlohmann::json::value_t::array: {
-            std::string shown = j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-            if (shown.size() <= 40) return shown;
+            // Short arrays of scalars are shown as written; anything bigger only by its size,
+            // so describing a huge value costs nothing.
+            bool small = j.size() <= 4;
+            for (const auto& e : j)
+                small = small && (e.is_number() || e.is_boolean() || e.is_null());
+            if (small) return j.dump();
             return "an array of " + std::to_string(j.size()) + " elements";
         }
         case nlohmann::json::value_t::object:

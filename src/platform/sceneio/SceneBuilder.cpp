@@ -422,8 +422,11 @@ void SceneBuilder::BuildInstance(const json& j, int file, const std::string& poi
         if (!root) return;
         root->placeholder = true;
     }
-    if (auto it = j.find("name"); it != j.end())
+    if (auto it = j.find("name"); it != j.end()) {
         ValidName(*it, file, Key(pointer, "name"), root->name);
+        root->parent->childIndex.clear();  // the index holds views of the old name
+        root->parent->indexed = 0;
+    }
     ReadObjectProperties(j, file, pointer, *root);
     if (auto it = j.find("overrides"); it != j.end() && !failed) {
         std::string at = Key(pointer, "overrides");
@@ -484,13 +487,8 @@ void SceneBuilder::MergeFields(const json& fields, int file, const std::string& 
         return;
     }
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        FieldSource source{it.key(), &it.value(), file, Key(pointer, it.key()), context};
-        auto same = std::find_if(component.fields.begin(), component.fields.end(),
-                                 [&](const FieldSource& f) { return f.name == source.name; });
-        if (same != component.fields.end())
-            *same = std::move(source);
-        else
-            component.fields.push_back(std::move(source));
+        component.fields[it.key()] =
+            FieldSource{it.key(), &it.value(), file, Key(pointer, it.key()), context};
     }
 }
 
@@ -583,6 +581,28 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
     }
 }
 
+std::pair<BlueprintNode*, int> SceneBuilder::FindChild(BlueprintNode& node, std::string_view name) {
+    constexpr std::size_t kIndexFrom = 16;
+    if (node.children.size() < kIndexFrom) {
+        BlueprintNode* match = nullptr;
+        int count = 0;
+        for (auto& c : node.children)
+            if (c->name == name) {
+                if (!match) match = c.get();
+                ++count;
+            }
+        return {match, count};
+    }
+    for (; node.indexed < node.children.size(); ++node.indexed) {
+        BlueprintNode* c = node.children[node.indexed].get();
+        auto& entry = node.childIndex[c->name];
+        if (!entry.first) entry.first = c;
+        ++entry.second;
+    }
+    auto it = node.childIndex.find(name);
+    return it == node.childIndex.end() ? std::pair<BlueprintNode*, int>{nullptr, 0} : it->second;
+}
+
 BlueprintNode* SceneBuilder::Resolve(BlueprintNode* context, std::string_view path, int file,
                                      const std::string& pointer) {
     const std::string quoted = Quoted(path);
@@ -608,13 +628,7 @@ BlueprintNode* SceneBuilder::Resolve(BlueprintNode* context, std::string_view pa
             Error(file, pointer, "expected names separated by single '/' in path " + quoted);
             return nullptr;
         }
-        BlueprintNode* match = nullptr;
-        int count = 0;
-        for (auto& c : cur->children)
-            if (c->name == seg) {
-                if (!match) match = c.get();
-                ++count;
-            }
+        auto [match, count] = FindChild(*cur, seg);
         std::string where = cur->top ? std::string("the scene") : Quoted(PathOf(*cur));
         if (count == 0) {
             Error(file, pointer,

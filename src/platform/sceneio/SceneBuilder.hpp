@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -48,7 +49,8 @@ struct BlueprintComponent {
     int file = 0;
     std::string pointer;
     bool enabled = true;
-    std::vector<FieldSource> fields;
+    /// By field name (a file's keys come sorted, so errors come in name order).
+    std::map<std::string, FieldSource, std::less<>> fields;
     std::unique_ptr<Component> instance;
     std::map<std::string, RefTarget> refs;
 };
@@ -73,6 +75,10 @@ struct BlueprintNode {
     std::string pointer;
     /// The object made from this node (set while materialising).
     SceneObject* built = nullptr;
+    /// Children by name, built on demand for objects with many children so resolving paths
+    /// stays linear in the file's size; covers children[0, indexed).
+    std::unordered_map<std::string_view, std::pair<BlueprintNode*, int>> childIndex;
+    std::size_t indexed = 0;
 };
 
 /// Builds a checked blueprint of a scene or prefab file, with every prefab expanded, then
@@ -135,6 +141,8 @@ class SceneBuilder {
         std::string name;
     };
 
+    /// The first child named name and how many children have that name.
+    static std::pair<BlueprintNode*, int> FindChild(BlueprintNode& node, std::string_view name);
     int Parse(std::string name, std::string_view text);
     int LoadPrefabFile(std::string_view prefab, int file, const std::string& pointer);
     BlueprintNode* NewNode(BlueprintNode* parent, int file, const std::string& pointer);

@@ -126,6 +126,31 @@ TEST(SceneLoader, ReferencesResolveForwardAndByComponentClass) {
     EXPECT_EQ(w.sensors[1]->range, 9.0f);
 }
 
+TEST(SceneLoader, PathsAmongManySiblingsResolveAsAmongFew) {
+    auto scene_with = [](const std::string& target) {
+        std::string text = R"({"objects": [{"name": "Eye", "components": [{"type": "Probe",
+            "fields": {"target": ")" +
+                           target + R"(", "items": ["R3", "R19/Kid"]}}]})";
+        for (int i = 0; i < 20; ++i)
+            text += R"(, {"name": "R)" + std::to_string(i) + R"(", "children": [{"name": "Kid"}]})";
+        return text + R"(, {"name": "Twin"}, {"name": "Twin"}]})";
+    };
+    Scene scene;
+    LoadResult r = SceneLoader(TestRegistry()).LoadString(scene_with("R17/Kid"), scene);
+    ASSERT_TRUE(r.Ok()) << r.ToString();
+    Probe& eye = Get<Probe>(scene, "Eye");
+    EXPECT_EQ(eye.target.Get(), &Obj(scene, "R17/Kid"));
+    EXPECT_EQ(eye.items[0].Get(), &Obj(scene, "R3"));
+    EXPECT_EQ(eye.items[1].Get(), &Obj(scene, "R19/Kid"));
+
+    Scene other;
+    r = SceneLoader(TestRegistry()).LoadString(scene_with("Twin"), other);
+    ASSERT_EQ(r.errors.size(), 1u) << r.ToString();
+    EXPECT_NE(r.errors[0].message.find("the scene has 2 root objects named 'Twin'"),
+              std::string::npos)
+        << r.ToString();
+}
+
 TEST(SceneLoader, ClickBindingsCarryTheirTargetOperationAndArgument) {
     const char* text = R"json({"objects": [
       {"name": "Menu", "components": [{"type": "Clicker"}]},
