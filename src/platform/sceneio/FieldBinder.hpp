@@ -14,7 +14,10 @@ namespace rb::sceneio {
 /// reference the file did not mention keeps the component's default.
 class FieldBinder final : public FieldVisitor {
   public:
+    /// refs must outlive the binder.
     explicit FieldBinder(const std::map<std::string, RefTarget>& refs) : refs_(refs) {}
+
+    /// FieldVisitor: values are skipped; references, binding targets and object arguments set.
 
     void Value(const char* name, bool&, const FieldRule&) override { KeyFor(name); }
     void Value(const char* name, int&, const FieldRule&) override { KeyFor(name); }

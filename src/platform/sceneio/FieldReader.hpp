@@ -15,10 +15,13 @@ namespace rb::sceneio {
 /// not list are reported as unknown.
 class FieldReader final : public FieldVisitor {
   public:
+    /// Reads into component.instance; both must outlive the reader.
     FieldReader(SceneBuilder& builder, BlueprintComponent& component);
 
     /// Visits the instance's fields and reports every problem to the builder.
     void Read();
+
+    /// FieldVisitor: each reads the named field (or the current list element) from the file.
 
     void Value(const char* name, bool& v, const FieldRule& rule) override;
     void Value(const char* name, int& v, const FieldRule& rule) override;

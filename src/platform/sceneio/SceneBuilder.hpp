@@ -34,8 +34,11 @@ struct RefTarget {
 
 /// One field value as the file gives it, after prefab overrides replaced what they replace.
 struct FieldSource {
+    /// The field's name as the file writes it.
     std::string name;
+    /// The value, inside a document the builder keeps alive.
     const nlohmann::json* value = nullptr;
+    /// Where the value is written: file index and JSON pointer.
     int file = 0;
     std::string pointer;
     /// Paths in this value resolve from here (a prefab instance's root, or the scene).
@@ -45,32 +48,42 @@ struct FieldSource {
 /// A component to be made: its class, its instance (fields read into it before it joins the
 /// scene) and the references resolved for it, keyed by field path ("items/2", "onClick/target").
 struct BlueprintComponent {
+    /// The class name from the file.
     std::string type;
+    /// Where the component is declared: file index and JSON pointer.
     int file = 0;
     std::string pointer;
+    /// The component's enabled flag as the file (or an override) sets it.
     bool enabled = true;
     /// By field name (a file's keys come sorted, so errors come in name order).
     std::map<std::string, FieldSource, std::less<>> fields;
+    /// The new component (null for an unknown class); moved into its object when materialised.
     std::unique_ptr<Component> instance;
+    /// References resolved by FieldReader, by field path.
     std::map<std::string, RefTarget> refs;
 };
 
 /// An object to be made. The tree of these is the whole load, checked before anything touches
 /// the scene.
 struct BlueprintNode {
+    /// Name, tag, active flag and local pose, as the object will get them.
     std::string name;
     std::string tag = "Untagged";
     bool active = true;
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{1, 1, 1};
+    /// Components in file order (a prefab's, then those added by overrides).
     std::vector<std::unique_ptr<BlueprintComponent>> components;
+    /// Children in order; the node owns them.
     std::vector<std::unique_ptr<BlueprintNode>> children;
+    /// The parent node (the invisible top node for a load's top-level objects).
     BlueprintNode* parent = nullptr;
     /// The invisible parent of a load's top-level objects; paths from it start at those objects.
     bool top = false;
     /// Stands in for a prefab instance that failed, so paths into it add no further errors.
     bool placeholder = false;
+    /// Where the object is written: file index and JSON pointer.
     int file = 0;
     std::string pointer;
     /// The object made from this node (set while materialising).
@@ -85,6 +98,7 @@ struct BlueprintNode {
 /// materialises it into a scene. Used by SceneLoader; one builder serves one load.
 class SceneBuilder {
   public:
+    /// registry and options must outlive the builder.
     SceneBuilder(const ComponentRegistry& registry, const LoadOptions& options);
     ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
@@ -106,7 +120,9 @@ class SceneBuilder {
     /// Reads every component's fields, resolving references; run after the Build calls.
     void ReadFields();
 
+    /// True once any problem was recorded.
     bool HasErrors() const { return !errors_.empty(); }
+    /// The problems found so far, in the order found; leaves the builder without them.
     std::vector<LoadError> TakeErrors() { return std::move(errors_); }
     /// Creates the objects and components in scene under parent. Only after a clean build.
     void Materialize(Scene& scene, SceneObject* parent);
@@ -118,6 +134,7 @@ class SceneBuilder {
                            const std::string& pointer);
     /// Records an error; an identical error (a prefab used twice) is kept once.
     void Error(int file, std::string pointer, std::string message);
+    /// The registry the load checks classes and operations against.
     const ComponentRegistry& Registry() const { return registry_; }
     /// The object's path for messages ("Robot/Pelvis").
     static std::string PathOf(const BlueprintNode& node);

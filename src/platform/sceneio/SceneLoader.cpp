@@ -61,8 +61,8 @@ LoadResult SceneLoader::LoadString(std::string_view text, Scene& scene, std::str
     }
 }
 
-LoadResult SceneLoader::InstantiatePrefab(std::string_view name, Scene& scene,
-                                          SceneObject* parent) const {
+LoadResult SceneLoader::SpawnPrefab(std::string_view name, Scene& scene,
+                                    SceneObject* parent) const {
     try {
         sceneio::SceneBuilder builder(registry_, options_);
         builder.BuildPrefabByName(name);

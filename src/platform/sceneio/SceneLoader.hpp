@@ -35,6 +35,7 @@ enum class FileKind {
 /// may serve many scenes.
 class SceneLoader {
   public:
+    /// registry must outlive the loader.
     explicit SceneLoader(const ComponentRegistry& registry, LoadOptions options = {});
 
     /// Loads a file by filesystem path. Errors name the file as given here.
@@ -46,9 +47,10 @@ class SceneLoader {
                           FileKind kind = FileKind::Scene) const;
     /// Builds an instance of the prefab named name (ASSET_ROOT/prefabs/NAME.json) under parent
     /// (nullptr: as a new root object).
-    LoadResult InstantiatePrefab(std::string_view name, Scene& scene,
-                                 SceneObject* parent = nullptr) const;
+    LoadResult SpawnPrefab(std::string_view name, Scene& scene,
+                           SceneObject* parent = nullptr) const;
 
+    /// The asset root and limits this loader applies.
     const LoadOptions& Options() const { return options_; }
 
   private:

@@ -266,12 +266,12 @@ TEST_F(PrefabLoad, InstancesGetTheirOwnCopiesWithOverridesAndNestedPrefabs) {
     EXPECT_EQ(Get<Probe>(scene, "Enemy/Hat").target.Get(), &enemyPelvis);
 }
 
-TEST_F(PrefabLoad, InstantiatingIntoARunningSceneBringsTheWholeInstanceLive) {
+TEST_F(PrefabLoad, SpawningIntoARunningSceneBringsTheWholeInstanceLive) {
     Scene scene;
     SceneObject& holder = scene.CreateObject("Holder");
     scene.Awaken();
     SceneLoader loader(TestRegistry(), options_);
-    LoadResult r = loader.InstantiatePrefab("robot", scene, &holder);
+    LoadResult r = loader.SpawnPrefab("robot", scene, &holder);
     ASSERT_TRUE(r.Ok()) << r.ToString();
     SceneObject& robot = Obj(scene, "Holder/Robot");
     EXPECT_TRUE(robot.ActiveSelf());
@@ -279,7 +279,7 @@ TEST_F(PrefabLoad, InstantiatingIntoARunningSceneBringsTheWholeInstanceLive) {
         EXPECT_TRUE(p->created_ && p->live_) << p->label;
         EXPECT_TRUE(p->target) << p->label << ": references were set before the hooks ran";
     }
-    EXPECT_FALSE(loader.InstantiatePrefab("../robot", scene).Ok());
+    EXPECT_FALSE(loader.SpawnPrefab("../robot", scene).Ok());
 }
 
 TEST_F(PrefabLoad, APrefabFileLoadsOnItsOwn) {
