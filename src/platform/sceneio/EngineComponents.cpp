@@ -1,0 +1,14 @@
+#include "platform/sceneio/EngineComponents.hpp"
+
+#include "platform/animation/AnimationRegistry.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
+#include "platform/ui/UiRegistry.hpp"
+
+namespace rb {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    RegisterAnimationComponents(registry);
+    RegisterUiComponents(registry);
+}
+
+}  // namespace rb

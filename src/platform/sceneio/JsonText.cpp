@@ -1,0 +1,97 @@
+#include "platform/sceneio/JsonText.hpp"
+
+namespace rb::sceneio {
+namespace {
+
+/// Offset of the first bracket that opens level maxDepth + 1, or npos.
+std::size_t FindTooDeep(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string At(std::string_view text, std::size_t offset) {
+    int line = 0, column = 0;
+    JsonText::LineColumn(text, offset, line, column);
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+/// The parser's own explanation without its prefix and position.
+std::string Detail(const std::string& what) {
+    std::size_t col = what.find("column ");
+    if (col != std::string::npos) {
+        std::size_t colon = what.find(": ", col);
+        if (colon != std::string::npos) return what.substr(colon + 2);
+    }
+    std::size_t bracket = what.find("] ");
+    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+}
+
+}  // namespace
+
+void JsonText::LineColumn(std::string_view text, std::size_t offset, int& line, int& column) {
+    if (offset > text.size()) offset = text.size();
+    line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    column = static_cast<int>(offset - lineStart) + 1;
+}
+
+std::unique_ptr<nlohmann::json> JsonText::Parse(std::string_view text, int maxDepth,
+                                                std::string& error) {
+    if (std::size_t deep = FindTooDeep(text, maxDepth); deep != std::string_view::npos) {
+        error = "malformed JSON " + At(text, deep) + ": nested deeper than " +
+                std::to_string(maxDepth) + " levels";
+        return nullptr;
+    }
+    try {
+        return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.begin(), text.end()));
+    } catch (const nlohmann::json::parse_error& e) {
+        // byte counts the characters read, so the offending one is at byte - 1.
+        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        error = "malformed JSON " + At(text, offset) + ": " + Detail(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        error = "malformed JSON: " + Detail(e.what());
+    }
+    return nullptr;
+}
+
+std::string JsonText::EscapeKey(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace rb::sceneio

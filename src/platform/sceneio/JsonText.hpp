@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace rb::sceneio {
+
+/// Parsing of scene and prefab text into a JSON document, safe on hostile input.
+class JsonText {
+  public:
+    /// Parses text. Nesting deeper than maxDepth arrays and objects is rejected by a linear scan
+    /// before the parser runs, so no input can exhaust the stack. Returns nullptr on failure and
+    /// sets error to a message with the 1-based line and column ("... at line 3, column 7: ...").
+    static std::unique_ptr<nlohmann::json> Parse(std::string_view text, int maxDepth,
+                                                 std::string& error);
+
+    /// 1-based line and column of the byte at offset (clamped to the text).
+    static void LineColumn(std::string_view text, std::size_t offset, int& line, int& column);
+
+    /// Escapes a key for use in a JSON pointer ("~" -> "~0", "/" -> "~1").
+    static std::string EscapeKey(std::string_view key);
+};
+
+}  // namespace rb::sceneio
