@@ -1,10 +1,14 @@
 #include "game/GameRegistry.hpp"
 
+#include "ads/AdsRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
 
-void RegisterGameComponents(ComponentRegistry& registry) { RegisterAnalyticsComponents(registry); }
+void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings& account) {
+    RegisterAnalyticsComponents(registry);
+    RegisterAdsComponents(registry, account);
+}
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,14 @@ namespace rb {
 
 /// What `ragbots sim` was asked to do.
 struct SimOptions {
-    std::string scene;        // scene file; empty: the shipped main scene
-    double seconds = 30.0;    // game time to run
-    std::string store;        // prefs store path; empty: the default data directory
-    bool fresh = false;       // start from an empty store
-    unsigned seed = 1;
+    std::string scene;                  // scene file; empty: the shipped main scene
+    double seconds = 30.0;              // game time to run
+    std::string store;                  // prefs store path; empty: the default data directory
+    bool fresh = false;                 // start from an empty store
+    std::uint64_t seed = 1;             // random seed
+    std::string events;                 // event log file; empty: a temporary file
+    std::string script;                 // input script to play; empty: none
+    std::vector<std::string> settings;  // "key=value" settings overrides
 };
 
 /// `ragbots validate FILE...`: prints every problem of each file; 0 when all are valid.

@@ -1,0 +1,134 @@
+#include "game/GameRuntime.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+#include "game/GameRegistry.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/sceneio/EngineComponents.hpp"
+#include "platform/sceneio/SceneLoader.hpp"
+#include "platform/services/ServicePump.hpp"
+#include "platform/services/SettingsLoader.hpp"
+#include "platform/storage/DefaultPrefsPath.hpp"
+
+namespace rb {
+namespace {
+
+std::string DatedSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+/// Keeps an existing store aside so a fresh start never destroys a player's progress.
+bool SetAside(const std::filesystem::path& store, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(store, ec)) return true;
+    std::filesystem::path aside = store;
+    aside += ".replaced-" + DatedSuffix();
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = store;
+        aside += ".replaced-" + DatedSuffix() + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(store, aside, ec);
+    if (ec) {
+        *error = "cannot keep the old store " + store.string() + " aside: " + ec.message();
+        return false;
+    }
+    for (const char* side : {"-wal", "-shm"}) {
+        std::filesystem::path from = store, to = aside;
+        from += side;
+        to += side;
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+    }
+    Log::Info("fresh start: the old store is kept at " + aside.string());
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path MainScenePath() {
+    return std::filesystem::path(RAGBOTS_ASSET_DIR) / "scenes" / "main.json";
+}
+
+GameRuntime::~GameRuntime() {
+    // The scene's components talk to the services and the store while they are torn down.
+    scene_.reset();
+    services_.reset();
+    prefs_.reset();
+}
+
+Input& GameRuntime::GetInput() { return scene_->System<Input>(); }
+
+void GameRuntime::RunFor(double seconds) {
+    const double step = Clock::kFixedStep;
+    long frames = static_cast<long>(seconds / step + 0.5);
+    for (long i = 0; i < frames; ++i) Frame(step);
+}
+
+std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
+                                                 std::string* error) {
+    std::string scratch;
+    if (!error) error = &scratch;
+    std::unique_ptr<GameRuntime> rt(new GameRuntime());
+
+    SettingsSources sources;
+    sources.filePath = options.settingsFile.empty() ? SettingsLoader::DefaultPath()
+                                                    : options.settingsFile;
+    if (options.useEnvironment) sources.environment = SettingsLoader::ProcessEnvironment();
+    sources.overrides = options.settingOverrides;
+    SettingsResult settings = SettingsLoader::Load(sources);
+    if (!settings.Ok()) {
+        *error = settings.ErrorText();
+        return nullptr;
+    }
+    rt->settings_ = settings.settings;
+
+    if (options.memoryStore || (options.fresh && options.store.empty())) {
+        rt->prefs_ = std::make_unique<Prefs>(Prefs::InMemory());
+    } else {
+        std::filesystem::path store = options.store;
+        if (store.empty() && !rt->settings_.dataDirectory.empty())
+            store = std::filesystem::path(rt->settings_.dataDirectory) / "prefs.db";
+        if (store.empty()) store = DefaultPrefsPath();
+        if (store.empty()) {
+            *error = "no place for the preferences store: set XDG_DATA_HOME or HOME, or pass a path";
+            return nullptr;
+        }
+        if (options.fresh && !SetAside(store, error)) return nullptr;
+        rt->prefs_ = std::make_unique<Prefs>(Prefs::Open(store));
+    }
+
+    rt->scene_ = std::make_unique<Scene>();
+    Scene* scene = rt->scene_.get();
+    LocalServicesConfig config;
+    config.settings = rt->settings_;
+    // Services run on unscaled time so ads still load and close while the game is frozen.
+    config.clock = [scene] { return scene->GetClock().UnscaledTime(); };
+    config.seed = options.seed;
+    config.eventLogPath = options.eventLogPath;
+    rt->services_ = std::make_unique<Services>(config);
+    rt->services_->prefs = rt->prefs_.get();
+    scene->SetServices(rt->services_.get());
+    scene->System<ServicePump>();
+    scene->System<Input>().SetScreenSize(options.screenWidth, options.screenHeight);
+
+    RegisterEngineComponents(rt->registry_);
+    RegisterGameComponents(rt->registry_, rt->settings_.ads);
+    SceneLoader loader(rt->registry_);
+    std::filesystem::path file = options.scene.empty() ? MainScenePath() : options.scene;
+    LoadResult loaded = loader.LoadFile(file, *scene, FileKind::Scene);
+    if (!loaded.Ok()) {
+        *error = loaded.ToString();
+        return nullptr;
+    }
+    scene->Awaken();
+    return rt;
+}
+
+}  // namespace rb

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/services/Settings.hpp"
+#include "platform/storage/Prefs.hpp"
+
+namespace rb {
+
+class Input;
+
+/// How to build the running game.
+struct RuntimeOptions {
+    /// Scene file; empty: the shipped main scene.
+    std::filesystem::path scene;
+    /// Preferences store; empty: the settings' data directory, else the user's data directory.
+    std::filesystem::path store;
+    /// Start from an empty store. With an explicit store path an existing file is kept aside
+    /// under a dated name first (never deleted); without one the run keeps its store in memory.
+    bool fresh = false;
+    /// Keep the store in memory only (tests, benchmarks).
+    bool memoryStore = false;
+    /// Seed of the game's random source and of the test ad network.
+    std::uint64_t seed = 1;
+    /// Settings file; empty: assets/settings.json.
+    std::string settingsFile;
+    /// "key=value" settings overrides (command-line options).
+    std::vector<std::string> settingOverrides;
+    /// Read overrides from RAGBOTS_* environment variables.
+    bool useEnvironment = true;
+    /// Event log file; empty: no file (events are still recorded by the local services).
+    std::string eventLogPath;
+    /// Screen size in pixels given to input and layout before the scene loads.
+    int screenWidth = 390;
+    int screenHeight = 844;
+};
+
+/// The composition root: settings, the preferences store, the local services, the component
+/// registry and the scene, wired together and ready to run frames. One per running game.
+class GameRuntime {
+public:
+    /// Builds the game. On failure returns null and puts every problem, one per line, in error.
+    static std::unique_ptr<GameRuntime> Create(const RuntimeOptions& options, std::string* error);
+    ~GameRuntime();
+
+    Scene& GetScene() { return *scene_; }
+    Services& GetServices() { return *services_; }
+    Prefs& GetPrefs() { return *prefs_; }
+    Input& GetInput();
+    const Settings& GetSettings() const { return settings_; }
+    const ComponentRegistry& Registry() const { return registry_; }
+
+    /// Runs one frame of realDelta seconds.
+    void Frame(double realDelta) { scene_->Frame(realDelta); }
+    /// Runs frames of the fixed step until `seconds` of real time have passed.
+    void RunFor(double seconds);
+
+private:
+    GameRuntime() = default;
+    Settings settings_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Scene> scene_;
+};
+
+/// The shipped main scene.
+std::filesystem::path MainScenePath();
+
+}  // namespace rb
