@@ -44,8 +44,16 @@ class TagsAndCharakteristiks : public ComponentOf<TagsAndCharakteristiks> {
     void OnCreate() override;
     /// Clears `singletone` if it still points here.
     void OnDestroy() override;
-    /// Resets both counters to 0.
+    /// Resets both counters to 0 and shows them.
     void OnEnable() override;
+
+  private:
+    /// Adds (sign 1) or subtracts (sign -1) every entry named `name`; shows the totals if any
+    /// entry matched. Totals stay within the 32-bit range; a value that is not a whole number
+    /// counts as 0.
+    void Apply(const std::string& name, int sign);
+    /// Writes both counters into their texts.
+    void ShowCounts();
 };
 
 }  // namespace rb

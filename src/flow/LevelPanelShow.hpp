@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
 
 namespace rb {
@@ -25,6 +27,12 @@ class LevelPanelShow : public ComponentOf<LevelPanelShow> {
     void VisitFields(FieldVisitor& v) override;
     /// Redraws the strip from the saved level.
     void OnEnable() override;
+
+  private:
+    /// Writes one slot: its number, background sprite and colour, and whether its marker shows.
+    /// A slot index outside `levels`, a missing slot and a missing part of a slot are skipped.
+    void DrawSlot(int slot, std::int64_t number, const std::string& sprite, Color color,
+                  bool marked);
 };
 
 }  // namespace rb

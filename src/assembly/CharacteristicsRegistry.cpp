@@ -1,0 +1,21 @@
+#include "assembly/CharacteristicsRegistry.hpp"
+
+#include "assembly/CharakteristicksAdd.hpp"
+#include "assembly/TagsAndCharakteristiks.hpp"
+#include "flow/LevelPanelShow.hpp"
+#include "flow/ShowLevelNumber.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
+
+namespace rb {
+
+void RegisterCharacteristicsComponents(ComponentRegistry& registry) {
+    registry.Add<TagsAndCharakteristiks>();
+    registry.Add<CharakteristicksAdd>();
+    registry.Add<LevelPanelShow>();
+    registry.Add<ShowLevelNumber>();
+
+    registry.AddOperation("AddCharakteristics", &TagsAndCharakteristiks::AddCharakteristics);
+    registry.AddOperation("MinusCharacterisitcs", &TagsAndCharakteristiks::MinusCharacterisitcs);
+}
+
+}  // namespace rb
