@@ -2,6 +2,7 @@
 
 #include "ads/AdsRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
+#include "assembly/CharacteristicsRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
@@ -9,6 +10,7 @@ namespace rb {
 void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings& account) {
     RegisterAnalyticsComponents(registry);
     RegisterAdsComponents(registry, account);
+    RegisterCharacteristicsComponents(registry);
 }
 
 }  // namespace rb
