@@ -111,7 +111,10 @@ TEST(PrefsKill, EveryReturnedWriteSurvivesAKillAndNoWriteIsHalfDone) {
         }
         close(fds[0]);
 
-        ASSERT_EQ(IntegrityCheck(path), "ok");
+        // A kill before the child created the file leaves nothing to check yet.
+        if (fs::exists(path) || lastReported >= 0) {
+            ASSERT_EQ(IntegrityCheck(path), "ok");
+        }
         LogCapture capture;
         Prefs prefs = Prefs::Open(path);
         ASSERT_TRUE(capture.Lines().empty());
