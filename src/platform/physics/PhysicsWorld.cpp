@@ -339,6 +339,7 @@ struct PhysicsWorld::Impl {
     bool dirty = true;
     std::vector<BodySlot*> writeOrder;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;  // sorted, as reported
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
     std::size_t liveBodies = 0;
@@ -796,7 +797,15 @@ struct PhysicsWorld::Impl {
         return std::binary_search(touching.begin(), touching.end(), p);
     }
 
-    static void Deliver(bool enter, Collider& self, const BodySlot* owner, Collider& other) {
+    /// The object of the body a collider belongs to, when that is not the collider's own object.
+    static SceneObject* BodyObjectOf(const ColliderSlot& c) {
+        if (!c.owner || c.owner->dead || c.owner->object == &c.collider->Owner()) return nullptr;
+        return c.owner->object;
+    }
+
+    /// One side of an event: the live components of the collider's object, then those of its
+    /// body's object. Handlers may change anything, so only what was captured before is used.
+    static void Deliver(bool enter, Collider& self, SceneObject* bodyObject, Collider& other) {
         const char* hook = enter ? "OnTriggerEnter" : "OnTriggerLeave";
         auto call = [&](Component& c) {
             if (enter)
@@ -805,9 +814,9 @@ struct PhysicsWorld::Impl {
                 c.OnTriggerLeave(other);
         };
         SceneObject& object = self.Owner();
-        object.GetScene().ForEachLive(object, hook, call);
-        if (owner && !owner->dead && owner->object != &object)
-            object.GetScene().ForEachLive(*owner->object, hook, call);
+        Scene& scene = object.GetScene();
+        scene.ForEachLive(object, hook, call);
+        if (bodyObject) scene.ForEachLive(*bodyObject, hook, call);
     }
 
     void CollectPairs(std::vector<Pair>& now) {
@@ -847,10 +856,10 @@ struct PhysicsWorld::Impl {
             if (!a || !b) continue;
             Collider& ca = *a->collider;
             Collider& cb = *b->collider;
-            const BodySlot* oa = a->owner;
-            const BodySlot* ob = b->owner;
+            SceneObject* oa = BodyObjectOf(*a);
+            SceneObject* ob = BodyObjectOf(*b);
             Deliver(false, ca, oa, cb);
-            if (Live(p.second)) Deliver(false, cb, ob, ca);
+            Deliver(false, cb, ob, ca);
         }
         for (const Pair& p : enters) {
             ColliderSlot* a = Live(p.first);
@@ -859,14 +868,17 @@ struct PhysicsWorld::Impl {
             touching.insert(std::lower_bound(touching.begin(), touching.end(), p), p);
             Collider& ca = *a->collider;
             Collider& cb = *b->collider;
-            const BodySlot* oa = a->owner;
-            const BodySlot* ob = b->owner;
+            SceneObject* oa = BodyObjectOf(*a);
+            SceneObject* ob = BodyObjectOf(*b);
+            halfEntered = p;
             Deliver(true, ca, oa, cb);
+            halfEntered.reset();
             if (Touching(p)) Deliver(true, cb, ob, ca);
         }
     }
 
-    /// Ends every reported pair of a collider that is going away, at once.
+    /// Ends every reported pair of a collider that is going away, at once. A pair whose enter
+    /// reached only its first side so far gets its leave on that side only.
     void LeaveAll(ColliderSlot& gone, bool deliver) {
         std::vector<Pair> ended;
         std::erase_if(touching, [&](const Pair& p) {
@@ -874,15 +886,31 @@ struct PhysicsWorld::Impl {
             ended.push_back(p);
             return true;
         });
-        if (!deliver) return;
+        if (!deliver || ended.empty()) return;
+        struct Side {
+            Collider* collider;
+            SceneObject* bodyObject;
+        };
+        struct Leave {
+            Side other;
+            bool toOther;
+            bool toSelf;
+        };
         Collider& self = *gone.collider;
+        SceneObject* selfBody = BodyObjectOf(gone);
+        std::vector<Leave> leaves;
         for (const Pair& p : ended) {
             ColliderSlot* other = Live(p.first == gone.id ? p.second : p.first);
             if (!other) continue;
-            Collider& oc = *other->collider;
-            const BodySlot* oo = other->owner;
-            Deliver(false, oc, oo, self);
-            Deliver(false, self, gone.owner, oc);
+            bool half = halfEntered && *halfEntered == p;
+            bool goneFirst = p.first == gone.id;
+            leaves.push_back({{other->collider, BodyObjectOf(*other)},
+                              !half || !goneFirst,
+                              !half || goneFirst});
+        }
+        for (const Leave& l : leaves) {
+            if (l.toOther) Deliver(false, *l.other.collider, l.other.bodyObject, self);
+            if (l.toSelf) Deliver(false, self, selfBody, *l.other.collider);
         }
     }
 
