@@ -6,7 +6,7 @@ namespace rb {
 
 /// A box collider: edge lengths `size` about `center`, aligned with its object's axes.
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
-public:
+  public:
     static constexpr const char* kTypeName = "BoxCollider";
 
     /// Scene fields: the common collider fields and "size".
@@ -18,7 +18,7 @@ public:
     Vec3 Size() const { return size_; }
     void SetSize(Vec3 size);
 
-private:
+  private:
     Vec3 size_{1, 1, 1};
 };
 

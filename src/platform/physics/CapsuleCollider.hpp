@@ -7,7 +7,7 @@ namespace rb {
 /// A capsule collider about `center`: a cylinder of `radius` capped by two half spheres, `height`
 /// long in total along `axis`. A height below twice the radius gives a sphere.
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
-public:
+  public:
     static constexpr const char* kTypeName = "CapsuleCollider";
 
     /// Scene fields: the common collider fields, "radius", "height" and "axis" (0 = x, 1 = y,
@@ -25,7 +25,7 @@ public:
     int Axis() const { return axis_; }
     void SetAxis(int axis);
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int axis_ = 1;

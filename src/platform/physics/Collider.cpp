@@ -24,7 +24,9 @@ void Collider::VisitFields(FieldVisitor& v) {
     v.Field("bounciness", inline_.bounciness);
 }
 
-void Collider::OnEnable() { GetScene().System<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    GetScene().System<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = link_.Live()) w->RemoveCollider(*this, true);
@@ -42,9 +44,13 @@ void Collider::SetCenter(Vec3 center) {
     ++version_;
 }
 
-PhysicsMaterial* Collider::Material() const { return material_.Get(); }
+PhysicsMaterial* Collider::Material() const {
+    return material_.Get();
+}
 
-void Collider::SetMaterial(PhysicsMaterial* material) { material_.Set(material); }
+void Collider::SetMaterial(PhysicsMaterial* material) {
+    material_.Set(material);
+}
 
 PhysicsMaterialValues Collider::EffectiveMaterial() const {
     if (const PhysicsMaterial* m = material_.Get()) return m->Values();

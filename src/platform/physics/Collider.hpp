@@ -33,7 +33,7 @@ struct ColliderShape {
 /// with the world from OnEnable to OnDisable. A trigger collider does not push anything; it
 /// reports the colliders it touches (see PhysicsWorld for the events).
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     Collider(const Collider& other);
     ~Collider() override;
@@ -74,11 +74,11 @@ public:
     // Engine bookkeeping.
     detail::PhysicsLink<detail::ColliderSlot> link_;
 
-protected:
+  protected:
     /// Derived colliders call this when their geometry changes.
     void ShapeChanged() { ++version_; }
 
-private:
+  private:
     bool isTrigger_ = false;
     Vec3 center_{};
     Ref<PhysicsMaterial> material_;

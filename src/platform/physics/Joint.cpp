@@ -24,20 +24,26 @@ void Joint::VisitFields(FieldVisitor& v) {
     v.Field("enableCollision", enableCollision_);
 }
 
-void Joint::OnEnable() { GetScene().System<PhysicsWorld>().AddJoint(*this); }
+void Joint::OnEnable() {
+    GetScene().System<PhysicsWorld>().AddJoint(*this);
+}
 
 void Joint::OnDisable() {
     if (PhysicsWorld* w = link_.Live()) w->RemoveJoint(*this);
 }
 
-Rigidbody* Joint::ConnectedBody() const { return connectedBody_.Get(); }
+Rigidbody* Joint::ConnectedBody() const {
+    return connectedBody_.Get();
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     connectedBody_.Set(body);
     ++version_;
 }
 
-void Joint::SetTargetRotation(Quat q) { target_ = q.Normalized(); }
+void Joint::SetTargetRotation(Quat q) {
+    target_ = q.Normalized();
+}
 
 Quat Joint::CurrentRotation() const {
     if (PhysicsWorld* w = link_.Live()) return w->JointCurrentRotation(*this);

@@ -27,7 +27,7 @@ class Rigidbody;
 /// that order must stay away from ±90°, so choose the order per joint so that the axis with the
 /// smallest range of motion is in the middle.
 class Joint : public ComponentOf<Joint> {
-public:
+  public:
     static constexpr const char* kTypeName = "Joint";
 
     Joint() = default;
@@ -91,7 +91,7 @@ public:
     // Engine bookkeeping.
     detail::PhysicsLink<detail::JointSlot> link_;
 
-private:
+  private:
     Ref<Rigidbody> connectedBody_;
     Vec3 anchor_{};
     Vec3 axis_{1, 0, 0};

@@ -12,7 +12,7 @@ namespace rb {
 /// shape. May be added at run time, for instance to a cloned piece that should fall away; with
 /// no points from anywhere it has no shape and touches nothing.
 class MeshCollider : public ComponentOf<MeshCollider, Collider> {
-public:
+  public:
     static constexpr const char* kTypeName = "MeshCollider";
 
     /// Scene fields: the common collider fields and "points".
@@ -23,7 +23,7 @@ public:
     /// Replaces the points; the shape is rebuilt before the next step.
     void SetPoints(std::vector<Vec3> points);
 
-private:
+  private:
     std::vector<Vec3> points_;
 };
 

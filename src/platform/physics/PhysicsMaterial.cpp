@@ -3,7 +3,9 @@
 namespace rb {
 namespace {
 
-CombineRule RuleOf(int v) { return static_cast<CombineRule>(Clamp(v, 0, 3)); }
+CombineRule RuleOf(int v) {
+    return static_cast<CombineRule>(Clamp(v, 0, 3));
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace rb {
 /// colliders through their "material" field or Collider::SetMaterial. Changes to its values take
 /// effect from the next physics step on every collider that uses it.
 class PhysicsMaterial : public ComponentOf<PhysicsMaterial> {
-public:
+  public:
     static constexpr const char* kTypeName = "PhysicsMaterial";
 
     /// Friction while sliding (0.6 by default); the engine's one friction coefficient.

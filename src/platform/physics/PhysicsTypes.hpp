@@ -49,7 +49,9 @@ constexpr Freeze operator&(Freeze a, Freeze b) {
     return static_cast<Freeze>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
 }
 /// True when every axis of `axes` is frozen in `set`.
-constexpr bool HasFreeze(Freeze set, Freeze axes) { return (set & axes) == axes; }
+constexpr bool HasFreeze(Freeze set, Freeze axes) {
+    return (set & axes) == axes;
+}
 
 /// How the friction (or bounciness) of two touching colliders combines into one value. When the
 /// two materials ask for different rules, the later one in this list wins.

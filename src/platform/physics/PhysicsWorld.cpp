@@ -50,18 +50,51 @@ Pose WorldPose(const SceneObject& object) {
     return pose;
 }
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * (1.0f + std::fabs(a)); }
-bool Near(Vec3 a, Vec3 b) { return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+bool Finite(Vec3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+bool Finite(Quat q) {
+    return Finite(q.w) && Finite(q.x) && Finite(q.y) && Finite(q.z);
+}
+bool Finite(const Pose& p) {
+    return Finite(p.p) && Finite(p.q) && Finite(p.s);
+}
+/// A value from a scene file or from code, kept within lo..hi; anything not finite is fallback.
+float Sane(float v, float lo, float hi, float fallback) {
+    return Finite(v) ? Clamp(v, lo, hi) : fallback;
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-6f * (1.0f + std::fabs(a));
+}
+bool Near(Vec3 a, Vec3 b) {
+    return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
+}
 bool Near(Quat a, Quat b) {
     return Near(a.w, b.w) && Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
 }
-bool SamePose(const Pose& a, const Pose& b) { return Near(a.p, b.p) && Near(a.q, b.q) && Near(a.s, b.s); }
+bool SamePose(const Pose& a, const Pose& b) {
+    return Near(a.p, b.p) && Near(a.q, b.q) && Near(a.s, b.s);
+}
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
-btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.q), ToBt(p.p)); }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.q), ToBt(p.p));
+}
 Quat FromBt(const btMatrix3x3& m) {
     btQuaternion q;
     m.getRotation(q);
@@ -84,7 +117,8 @@ constexpr int kMaskStatic = kGroupBody;
 
 /// Drag d per second as Bullet's damping fraction: (1 - b)^dt == 1 / (1 + d·dt) at the fixed step.
 float DampingOf(float drag) {
-    if (drag <= 0) return 0;
+    if (!(drag > 0)) return 0;
+    drag = std::min(drag, 1e6f);
     const double dt = Clock::kFixedStep;
     double b = 1.0 - std::pow(1.0 + drag * dt, -1.0 / dt);
     return static_cast<float>(Clamp(b, 0.0, 1.0));
@@ -92,10 +126,14 @@ float DampingOf(float drag) {
 
 float CombineValue(float a, float b, CombineRule ra, CombineRule rb) {
     switch (std::max(ra, rb)) {
-        case CombineRule::Average: return 0.5f * (a + b);
-        case CombineRule::Minimum: return std::min(a, b);
-        case CombineRule::Multiply: return a * b;
-        case CombineRule::Maximum: return std::max(a, b);
+        case CombineRule::Average:
+            return 0.5f * (a + b);
+        case CombineRule::Minimum:
+            return std::min(a, b);
+        case CombineRule::Multiply:
+            return a * b;
+        case CombineRule::Maximum:
+            return std::max(a, b);
     }
     return 0.5f * (a + b);
 }
@@ -115,6 +153,7 @@ struct BodySlot {
     bool dead = false;
     SceneObject* object = nullptr;
     const SceneObject* parent = nullptr;
+    BodySlot* parentBody = nullptr;  // the body on the parent object, if any
     int depth = 0;
     MotionState motion;
     std::unique_ptr<btCompoundShape> empty;     // the shape while it has no solid collider
@@ -124,6 +163,7 @@ struct BodySlot {
     bool shapeDirty = true;
     bool inWorld = false;
     Pose last;  // the object's world pose the world last wrote or read
+    Pose now;   // the object's world pose at the latest sync
 };
 
 struct ColliderSlot {
@@ -131,15 +171,15 @@ struct ColliderSlot {
     std::uint64_t id = 0;
     bool dead = false;
     bool built = false;
-    BodySlot* owner = nullptr;                // nullptr: static
-    std::vector<const SceneObject*> chain;    // its object and the ones above, below the owner's
+    BodySlot* owner = nullptr;              // nullptr: static
+    std::vector<const SceneObject*> chain;  // its object and the ones above, below the owner's
     std::uint32_t builtVersion = 0;
     bool trigger = false;
-    Pose rel;                                 // object pose in the owner's frame; static: world
+    Pose rel;  // object pose in the owner's frame; static: world
     btTransform offset = btTransform::getIdentity();  // shape pose in the owner's frame or world
-    std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry
-    std::unique_ptr<btRigidBody> staticBody;  // a static solid
-    std::unique_ptr<btCollisionObject> sensor;  // a trigger
+    std::unique_ptr<btCollisionShape> shape;          // nullptr: no geometry
+    std::unique_ptr<btRigidBody> staticBody;          // a static solid
+    std::unique_ptr<btCollisionObject> sensor;        // a trigger
     PhysicsMaterialValues material;
 };
 
@@ -155,6 +195,7 @@ struct JointSlot {
     RotateOrder order = RO_XYZ;
     Quat sent{};
     bool targetSent = false;
+    bool reported = false;  // a scene fault was logged once
 };
 
 namespace {
@@ -173,9 +214,12 @@ ColliderSlot* ColliderAt(const btCollisionObject* o, int index) {
 /// The body an engine object is part of (a body, or a body's trigger), or nullptr.
 const BodySlot* BodyOf(const btCollisionObject* o) {
     switch (o->getUserIndex()) {
-        case kBodyObject: return static_cast<const BodySlot*>(o->getUserPointer());
-        case kSensorObject: return static_cast<const ColliderSlot*>(o->getUserPointer())->owner;
-        default: return nullptr;
+        case kBodyObject:
+            return static_cast<const BodySlot*>(o->getUserPointer());
+        case kSensorObject:
+            return static_cast<const ColliderSlot*>(o->getUserPointer())->owner;
+        default:
+            return nullptr;
     }
 }
 
@@ -208,17 +252,23 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
         return true;
     const PhysicsMaterialValues& ma = a->material;
     const PhysicsMaterialValues& mb = b->material;
-    cp.m_combinedFriction = CombineValue(std::max(ma.dynamicFriction, 0.0f),
-                                         std::max(mb.dynamicFriction, 0.0f), ma.frictionCombine,
-                                         mb.frictionCombine);
+    cp.m_combinedFriction =
+        CombineValue(std::max(ma.dynamicFriction, 0.0f), std::max(mb.dynamicFriction, 0.0f),
+                     ma.frictionCombine, mb.frictionCombine);
     cp.m_combinedRestitution = Clamp(
         CombineValue(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine), 0.0f, 1.0f);
     return true;
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& d, Vec3 scale,
+std::unique_ptr<btCollisionShape> BuildShape(ColliderShape d, Vec3 scale,
                                              const std::vector<Vec3>& points) {
-    Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    // Sizes come from scene files: anything not finite or absurd is cut back.
+    constexpr float kLargest = 1e5f;
+    auto size = [](float v) { return Sane(std::fabs(v), 0, kLargest, 0); };
+    Vec3 s{size(scale.x), size(scale.y), size(scale.z)};
+    d.size = {size(d.size.x), size(d.size.y), size(d.size.z)};
+    d.radius = size(d.radius);
+    d.height = size(d.height);
     auto axisScale = [&](int a) { return a == 0 ? s.x : (a == 1 ? s.y : s.z); };
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
@@ -243,7 +293,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& d, Vec3 scale,
         case ColliderShape::Kind::ConvexMesh: {
             if (points.empty()) return nullptr;
             auto hull = std::make_unique<btConvexHullShape>();
-            for (Vec3 p : points) hull->addPoint(ToBt(Vec3::Scale(p, scale)), false);
+            for (Vec3 p : points)
+                if (Finite(p)) hull->addPoint(ToBt(Vec3::Scale(p, s)), false);
+            if (hull->getNumPoints() == 0) return nullptr;
             hull->recalcLocalAabb();
             hull->setMargin(0.01f);
             if (points.size() <= 32) return hull;
@@ -261,9 +313,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& d, Vec3 scale,
 }
 
 bool ParseOrder(const std::string& s, RotateOrder& out) {
-    static const std::pair<const char*, RotateOrder> kOrders[] = {
-        {"XYZ", RO_XYZ}, {"XZY", RO_XZY}, {"YXZ", RO_YXZ},
-        {"YZX", RO_YZX}, {"ZXY", RO_ZXY}, {"ZYX", RO_ZYX}};
+    static const std::pair<const char*, RotateOrder> kOrders[] = {{"XYZ", RO_XYZ}, {"XZY", RO_XZY},
+                                                                  {"YXZ", RO_YXZ}, {"YZX", RO_YZX},
+                                                                  {"ZXY", RO_ZXY}, {"ZYX", RO_ZYX}};
     for (auto& [name, order] : kOrders)
         if (s == name) {
             out = order;
@@ -276,18 +328,32 @@ bool ParseOrder(const std::string& s, RotateOrder& out) {
 btVector3 EulerOf(const btMatrix3x3& m, RotateOrder order) {
     btVector3 e(0, 0, 0);
     switch (order) {
-        case RO_XYZ: btGeneric6DofSpring2Constraint::matrixToEulerXYZ(m, e); break;
-        case RO_XZY: btGeneric6DofSpring2Constraint::matrixToEulerXZY(m, e); break;
-        case RO_YXZ: btGeneric6DofSpring2Constraint::matrixToEulerYXZ(m, e); break;
-        case RO_YZX: btGeneric6DofSpring2Constraint::matrixToEulerYZX(m, e); break;
-        case RO_ZXY: btGeneric6DofSpring2Constraint::matrixToEulerZXY(m, e); break;
-        case RO_ZYX: btGeneric6DofSpring2Constraint::matrixToEulerZYX(m, e); break;
+        case RO_XYZ:
+            btGeneric6DofSpring2Constraint::matrixToEulerXYZ(m, e);
+            break;
+        case RO_XZY:
+            btGeneric6DofSpring2Constraint::matrixToEulerXZY(m, e);
+            break;
+        case RO_YXZ:
+            btGeneric6DofSpring2Constraint::matrixToEulerYXZ(m, e);
+            break;
+        case RO_YZX:
+            btGeneric6DofSpring2Constraint::matrixToEulerYZX(m, e);
+            break;
+        case RO_ZXY:
+            btGeneric6DofSpring2Constraint::matrixToEulerZXY(m, e);
+            break;
+        case RO_ZYX:
+            btGeneric6DofSpring2Constraint::matrixToEulerZYX(m, e);
+            break;
     }
     return e;
 }
 
 /// The joint frame's rotation from its two axes (x = axis, y = secondary made perpendicular).
 btMatrix3x3 JointBasis(Vec3 axis, Vec3 secondary) {
+    if (!Finite(axis)) axis = {1, 0, 0};
+    if (!Finite(secondary)) secondary = {0, 1, 0};
     Vec3 x = axis.Normalized();
     if (x.Length() < 0.5f) x = {1, 0, 0};
     Vec3 y = secondary - x * Vec3::Dot(secondary, x);
@@ -312,9 +378,9 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -338,7 +404,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextId = 1;
     bool dirty = true;
     std::vector<BodySlot*> writeOrder;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;  // sorted, as reported
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;       // sorted, as reported
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
@@ -368,13 +434,12 @@ struct PhysicsWorld::Impl {
 
     // ---- bodies -------------------------------------------------------------------------
 
-    btCollisionShape* ShapeOf(BodySlot& b) {
-        return b.body->getCollisionShape();
-    }
+    btCollisionShape* ShapeOf(BodySlot& b) { return b.body->getCollisionShape(); }
 
     void ApplySettings(BodySlot& b) {
         const Rigidbody& r = *b.rb;
         btRigidBody& body = *b.body;
+        const float mass = Sane(r.mass_, 1e-4f, 1e9f, 1.0f);
         int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (r.isKinematic_) {
             body.setMassProps(0, btVector3(0, 0, 0));
@@ -386,13 +451,14 @@ struct PhysicsWorld::Impl {
             btVector3 inertia(0, 0, 0);
             btCollisionShape* shape = ShapeOf(b);
             bool none = shape == b.empty.get();
-            if (!none) shape->calculateLocalInertia(r.mass_, inertia);
-            if (none || inertia.x() <= 0 || inertia.y() <= 0 || inertia.z() <= 0) {
-                float i = 0.1f * r.mass_;  // a solid ball of radius 0.5
+            if (!none) shape->calculateLocalInertia(mass, inertia);
+            if (none || !(inertia.x() > 0) || !(inertia.y() > 0) || !(inertia.z() > 0)) {
+                float i = 0.1f * mass;  // a solid ball of radius 0.5
                 inertia.setValue(i, i, i);
             }
-            body.setMassProps(r.mass_, inertia);
-            flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setMassProps(mass, inertia);
+            flags &=
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setCollisionFlags(flags);
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0);
@@ -559,7 +625,8 @@ struct PhysicsWorld::Impl {
             }
             const bool trigger = c.collider->IsTrigger();
             const std::uint32_t version = c.collider->Version();
-            const bool shapeChanged = !c.built || version != c.builtVersion || !Near(rel.s, c.rel.s);
+            const bool shapeChanged =
+                !c.built || version != c.builtVersion || !Near(rel.s, c.rel.s);
             const bool placeChanged = shapeChanged || owner != c.owner || trigger != c.trigger ||
                                       (owner && !SamePose(rel, c.rel));
             if (!placeChanged) continue;
@@ -591,6 +658,8 @@ struct PhysicsWorld::Impl {
             }
             if (b.shapeDirty || !b.inWorld) RebuildBodyShape(b);
             b.parent = b.object->Parent();
+            auto pb = byObject.find(b.parent);
+            b.parentBody = pb != byObject.end() ? pb->second : nullptr;
             b.depth = 0;
             for (const SceneObject* o = b.parent; o; o = o->Parent()) ++b.depth;
             ++it;
@@ -635,12 +704,23 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
+    /// A body object's world pose, composed on its parent body's pose of this pass when there
+    /// is one (bodies are visited parents first), else walked up from the root.
+    static Pose PoseOnParent(const BodySlot& b, const Pose BodySlot::*parentPose) {
+        const BodySlot* pb = b.parentBody;
+        if (!pb || pb->dead || !pb->inWorld) return WorldPose(*b.object);
+        const Transform& t = b.object->GetTransform();
+        return Compose(pb->*parentPose, t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    }
+
     /// Kinematic bodies take their objects' poses; dynamic bodies moved by hand go there.
     void UpdateBodies() {
-        for (auto& [id, bp] : bodies) {
+        for (BodySlot* bp : writeOrder) {
             BodySlot& b = *bp;
             if (b.dead || !b.inWorld) continue;
-            Pose w = WorldPose(*b.object);
+            Pose w = PoseOnParent(b, &BodySlot::now);
+            b.now = w;
+            if (!Finite(w)) continue;  // an object moved to nowhere: the body stays
             if (!Near(w.s, b.last.s)) dirty = true;
             if (b.rb->isKinematic_) {
                 btTransform t = ToBt(w);
@@ -654,6 +734,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Teleport(BodySlot& b, const Pose& w) {
+        if (!Finite(w)) return;
         btTransform t = ToBt(w);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
@@ -671,7 +752,7 @@ struct PhysicsWorld::Impl {
             c.material = c.collider->EffectiveMaterial();
             if (!c.owner) {
                 Pose w = WorldPose(c.collider->Owner());
-                if (SamePose(w, c.rel)) continue;
+                if (SamePose(w, c.rel) || !Finite(w)) continue;
                 if (!Near(w.s, c.rel.s)) {
                     dirty = true;
                     continue;
@@ -697,7 +778,9 @@ struct PhysicsWorld::Impl {
             const btTransform& t = b->body->getWorldTransform();
             Transform& tr = b->object->GetTransform();
             const SceneObject* parent = b->object->Parent();
-            Pose par = parent ? WorldPose(*parent) : Pose{};
+            const BodySlot* pb = b->parentBody;
+            Pose par = (pb && !pb->dead && pb->inWorld) ? pb->last
+                                                        : (parent ? WorldPose(*parent) : Pose{});
             Quat inv = par.q.Inverse();
             Vec3 d = inv * (FromBt(t.getOrigin()) - par.p);
             auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
@@ -728,9 +811,9 @@ struct PhysicsWorld::Impl {
         for (int i = 3; i < 6; ++i) {
             j.c->enableMotor(i, true);
             j.c->setServo(i, true);
-            j.c->setTargetVelocity(i, joint.MotorSpeed() * kDegToRad);
-            j.c->setMaxMotorForce(i, joint.MotorStrength());
-            j.c->setParam(BT_CONSTRAINT_ERP, std::max(joint.MotorStiffness(), 0.01f), i);
+            j.c->setTargetVelocity(i, Sane(joint.MotorSpeed(), 0, 1e6f, 0) * kDegToRad);
+            j.c->setMaxMotorForce(i, Sane(joint.MotorStrength(), 0, 1e9f, 0));
+            j.c->setParam(BT_CONSTRAINT_ERP, Sane(joint.MotorStiffness(), 0.01f, 1, 0.9f), i);
             j.c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
         }
         j.motorVersion = joint.MotorVersion();
@@ -738,7 +821,12 @@ struct PhysicsWorld::Impl {
 
     void BuildConstraint(JointSlot& j) {
         Joint& joint = *j.joint;
-        BodySlot* own = LiveSlot(joint.Owner().GetComponent<Rigidbody>());
+        Rigidbody* ownBody = joint.Owner().GetComponent<Rigidbody>();
+        if (!ownBody && !j.reported) {
+            j.reported = true;
+            Log::Error("Joint on '" + joint.Owner().Path() + "' has no Rigidbody on its object");
+        }
+        BodySlot* own = LiveSlot(ownBody);
         if (!own || joint.ConnectedBodyLost()) return;
         BodySlot* connected = nullptr;
         if (Rigidbody* other = joint.ConnectedBody()) {
@@ -748,13 +836,14 @@ struct PhysicsWorld::Impl {
         if (!ParseOrder(joint.RotateOrder(), j.order))
             Log::Error("Joint on '" + joint.Owner().Path() + "': unknown rotate order '" +
                        joint.RotateOrder() + "', using XYZ");
+        Vec3 anchor = Finite(joint.Anchor()) ? joint.Anchor() : Vec3{};
         btTransform frameOwn(JointBasis(joint.Axis(), joint.SecondaryAxis()),
-                             ToBt(Vec3::Scale(joint.Anchor(), own->last.s)));
+                             ToBt(Vec3::Scale(anchor, own->last.s)));
         btTransform frameWorld = own->body->getWorldTransform() * frameOwn;
         if (connected) {
             btTransform frameOther = connected->body->getWorldTransform().inverse() * frameWorld;
-            j.c = std::make_unique<btGeneric6DofSpring2Constraint>(
-                *connected->body, *own->body, frameOther, frameOwn, j.order);
+            j.c = std::make_unique<btGeneric6DofSpring2Constraint>(*connected->body, *own->body,
+                                                                   frameOther, frameOwn, j.order);
         } else {
             j.c = std::make_unique<btGeneric6DofSpring2Constraint>(*own->body, frameOwn, j.order);
         }
@@ -776,7 +865,7 @@ struct PhysicsWorld::Impl {
             if (!j.c) continue;
             if (j.joint->MotorVersion() != j.motorVersion) ApplyMotors(j);
             Quat q = j.joint->TargetRotation();
-            if (j.targetSent && q == j.sent) continue;
+            if ((j.targetSent && q == j.sent) || !Finite(q)) continue;
             btVector3 e = EulerOf(btMatrix3x3(ToBt(q.Inverse())), j.order);
             for (int i = 0; i < 3; ++i) j.c->setServoTarget(3 + i, e[i]);
             j.sent = q;
@@ -904,9 +993,8 @@ struct PhysicsWorld::Impl {
             if (!other) continue;
             bool half = halfEntered && *halfEntered == p;
             bool goneFirst = p.first == gone.id;
-            leaves.push_back({{other->collider, BodyObjectOf(*other)},
-                              !half || !goneFirst,
-                              !half || goneFirst});
+            leaves.push_back(
+                {{other->collider, BodyObjectOf(*other)}, !half || !goneFirst, !half || goneFirst});
         }
         for (const Leave& l : leaves) {
             if (l.toOther) Deliver(false, *l.other.collider, l.other.bodyObject, self);
@@ -930,7 +1018,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : life_(std::make_shared<char>(0)), impl_(std::make_unique<Impl>()) {}
 
-PhysicsWorld::~PhysicsWorld() { life_.reset(); }
+PhysicsWorld::~PhysicsWorld() {
+    life_.reset();
+}
 
 void PhysicsWorld::FixedStep(Scene&, double dt) {
     Impl& m = *impl_;
@@ -940,9 +1030,13 @@ void PhysicsWorld::FixedStep(Scene&, double dt) {
     m.ReportTriggers();
 }
 
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
-Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     Impl& m = *impl_;
@@ -955,7 +1049,9 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
         }
 }
 
-int PhysicsWorld::SolverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::SolverIterations() const {
+    return impl_->world.getSolverInfo().m_numIterations;
+}
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->world.getSolverInfo().m_numIterations = std::max(iterations, 1);
@@ -969,7 +1065,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
                                                 bool includeTriggers) {
     Impl& m = *impl_;
     Vec3 dir = direction.Normalized();
-    if (dir.Length() < 0.5f || !(maxDistance > 0)) return std::nullopt;
+    if (!Finite(origin) || !Finite(dir) || dir.Length() < 0.5f || !(maxDistance > 0))
+        return std::nullopt;
     float length = std::min(maxDistance, 1e6f);
     m.Sync();
     m.world.updateAabbs();
@@ -1070,7 +1167,7 @@ void PhysicsWorld::AddBody(Rigidbody& r) {
     b.last = WorldPose(*b.object);
     b.motion.pose = ToBt(b.last);
     b.empty = std::make_unique<btCompoundShape>();
-    btRigidBody::btRigidBodyConstructionInfo ci(r.mass_, &b.motion, b.empty.get());
+    btRigidBody::btRigidBodyConstructionInfo ci(1, &b.motion, b.empty.get());  // see ApplySettings
     b.body = std::make_unique<btRigidBody>(ci);
     b.body->setUserIndex(kBodyObject);
     b.body->setUserPointer(&b);
@@ -1207,13 +1304,22 @@ void PhysicsWorld::AddBodyForce(Rigidbody& r, Vec3 f, ForceMode mode, bool torqu
     if (r.isKinematic_) return;
     btRigidBody& body = *b.body;
     btVector3 v = ToBt(f);
+    const float mass = body.getInvMass() > 0 ? 1.0f / body.getInvMass() : 0.0f;
     body.activate(true);
     if (!torque) {
         switch (mode) {
-            case ForceMode::Force: body.applyCentralForce(v); break;
-            case ForceMode::Acceleration: body.applyCentralForce(v * r.mass_); break;
-            case ForceMode::Impulse: body.applyCentralImpulse(v); break;
-            case ForceMode::VelocityChange: body.applyCentralImpulse(v * r.mass_); break;
+            case ForceMode::Force:
+                body.applyCentralForce(v);
+                break;
+            case ForceMode::Acceleration:
+                body.applyCentralForce(v * mass);
+                break;
+            case ForceMode::Impulse:
+                body.applyCentralImpulse(v);
+                break;
+            case ForceMode::VelocityChange:
+                body.applyCentralImpulse(v * mass);
+                break;
         }
         return;
     }
@@ -1221,10 +1327,18 @@ void PhysicsWorld::AddBodyForce(Rigidbody& r, Vec3 f, ForceMode mode, bool torqu
     const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
     btMatrix3x3 inertia = invInertia.inverse();
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(v); break;
-        case ForceMode::Acceleration: body.applyTorque(inertia * v); break;
-        case ForceMode::Impulse: body.applyTorqueImpulse(v); break;
-        case ForceMode::VelocityChange: body.applyTorqueImpulse(inertia * v); break;
+        case ForceMode::Force:
+            body.applyTorque(v);
+            break;
+        case ForceMode::Acceleration:
+            body.applyTorque(inertia * v);
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            body.applyTorqueImpulse(inertia * v);
+            break;
     }
 }
 
@@ -1237,7 +1351,9 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& r) const {
     return r.link_.slot->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void PhysicsWorld::WakeBody(Rigidbody& r) { r.link_.slot->body->activate(true); }
+void PhysicsWorld::WakeBody(Rigidbody& r) {
+    r.link_.slot->body->activate(true);
+}
 
 Vec3 PhysicsWorld::BodyPosition(const Rigidbody& r) const {
     return FromBt(r.link_.slot->body->getWorldTransform().getOrigin());

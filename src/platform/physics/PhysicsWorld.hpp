@@ -43,7 +43,7 @@ class Rigidbody;
 /// Determinism: single-threaded, fixed order of insertion, no solver randomisation and
 /// deterministic pair ordering, so the same binary given the same inputs gives bit-identical runs.
 class PhysicsWorld : public SceneSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -101,7 +101,7 @@ public:
     /// and before every ray cast).
     void Sync();
 
-private:
+  private:
     friend class Rigidbody;
     friend class Collider;
     friend class Joint;

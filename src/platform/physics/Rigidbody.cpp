@@ -1,7 +1,10 @@
 #include "platform/physics/Rigidbody.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
@@ -20,8 +23,21 @@ void VisitFreeze(FieldVisitor& v, const char* name, Freeze& set, Freeze axis) {
     bool on = HasFreeze(set, axis);
     v.Field(name, on);
     auto bits = static_cast<std::uint8_t>(set);
-    bits = on ? (bits | static_cast<std::uint8_t>(axis)) : (bits & ~static_cast<std::uint8_t>(axis));
+    bits =
+        on ? (bits | static_cast<std::uint8_t>(axis)) : (bits & ~static_cast<std::uint8_t>(axis));
     set = static_cast<Freeze>(bits);
+}
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// A value that is not a number would spoil the whole world: it is refused and reported.
+bool Accept(const Rigidbody& body, Vec3 v, const char* what) {
+    if (Finite(v)) return true;
+    Log::Error(std::string("Rigidbody on '") + (body.owner_ ? body.Owner().Path() : "") +
+               "': ignored a " + what + " that is not a number");
+    return false;
 }
 
 }  // namespace
@@ -44,23 +60,28 @@ void Rigidbody::VisitFields(FieldVisitor& v) {
     VisitFreeze(v, "freezeRotationZ", freeze_, Freeze::RotationZ);
 }
 
-void Rigidbody::OnEnable() { GetScene().System<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    GetScene().System<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = link_.Live()) w->RemoveBody(*this);
 }
 
 void Rigidbody::SetMass(float kg) {
+    if (!std::isfinite(kg)) return;
     mass_ = std::max(kg, 1e-4f);
     if (PhysicsWorld* w = link_.Live()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetDrag(float drag) {
+    if (!std::isfinite(drag)) return;
     drag_ = std::max(drag, 0.0f);
     if (PhysicsWorld* w = link_.Live()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    if (!std::isfinite(drag)) return;
     angularDrag_ = std::max(drag, 0.0f);
     if (PhysicsWorld* w = link_.Live()) w->BodySettingsChanged(*this);
 }
@@ -78,8 +99,8 @@ void Rigidbody::SetKinematic(bool kinematic) {
 
 void Rigidbody::SetConstraints(Freeze axes) {
     freeze_ = axes;
-    velocity_ = MaskFrozen(velocity_, freeze_, Freeze::PositionX, Freeze::PositionY,
-                           Freeze::PositionZ);
+    velocity_ =
+        MaskFrozen(velocity_, freeze_, Freeze::PositionX, Freeze::PositionY, Freeze::PositionZ);
     angularVelocity_ = MaskFrozen(angularVelocity_, freeze_, Freeze::RotationX, Freeze::RotationY,
                                   Freeze::RotationZ);
     if (PhysicsWorld* w = link_.Live()) w->BodySettingsChanged(*this);
@@ -91,6 +112,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 v) {
+    if (!Accept(*this, v, "velocity")) return;
     velocity_ = MaskFrozen(v, freeze_, Freeze::PositionX, Freeze::PositionY, Freeze::PositionZ);
     if (PhysicsWorld* w = link_.Live()) w->SetBodyVelocity(*this, velocity_);
 }
@@ -101,16 +123,19 @@ Vec3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 av) {
+    if (!Accept(*this, av, "angular velocity")) return;
     angularVelocity_ =
         MaskFrozen(av, freeze_, Freeze::RotationX, Freeze::RotationY, Freeze::RotationZ);
     if (PhysicsWorld* w = link_.Live()) w->SetBodyAngularVelocity(*this, angularVelocity_);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+    if (!Accept(*this, force, "force")) return;
     if (PhysicsWorld* w = link_.Live()) w->AddBodyForce(*this, force, mode, false);
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+    if (!Accept(*this, torque, "torque")) return;
     if (PhysicsWorld* w = link_.Live()) w->AddBodyForce(*this, torque, mode, true);
 }
 
@@ -125,7 +150,7 @@ Quat Rigidbody::Rotation() const {
 }
 
 void Rigidbody::SetPosition(Vec3 p) {
-    if (!owner_) return;
+    if (!owner_ || !Accept(*this, p, "position")) return;
     GetTransform().SetPosition(p);
     if (PhysicsWorld* w = link_.Live()) w->TeleportBody(*this);
 }

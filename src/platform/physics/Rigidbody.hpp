@@ -13,7 +13,7 @@ namespace rb {
 /// dynamic bodies out of its way). Moving a dynamic body's object by hand moves the body there
 /// at the next step or ray cast. Units: kilograms, metres, seconds; angular values in radians.
 class Rigidbody : public ComponentOf<Rigidbody> {
-public:
+  public:
     static constexpr const char* kTypeName = "Rigidbody";
 
     Rigidbody() = default;
@@ -80,7 +80,7 @@ public:
     // Engine bookkeeping.
     detail::PhysicsLink<detail::BodySlot> link_;
 
-private:
+  private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

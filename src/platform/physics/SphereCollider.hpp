@@ -7,7 +7,7 @@ namespace rb {
 /// A sphere collider of `radius` about `center`. Under a non-uniform scale the largest axis
 /// scale applies.
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
-public:
+  public:
     static constexpr const char* kTypeName = "SphereCollider";
 
     /// Scene fields: the common collider fields and "radius".
@@ -18,7 +18,7 @@ public:
     float Radius() const { return radius_; }
     void SetRadius(float radius);
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -75,8 +75,8 @@ TEST(Joint, FollowsAMovingTargetClosely) {
         Quat animated = Quat::Euler(50 * std::sin(2 * t), 0, 30 * std::sin(3 * t));
         joint.SetTargetRotation(animated.Inverse());
         s.Step();
-        if (i > 25) worst = std::max(worst, Quat::Angle(arm.GetTransform().LocalRotation(),
-                                                        animated));
+        if (i > 25)
+            worst = std::max(worst, Quat::Angle(arm.GetTransform().LocalRotation(), animated));
     }
     EXPECT_LT(worst, 2.0f) << "lags the animation by at most a couple of degrees";
 }

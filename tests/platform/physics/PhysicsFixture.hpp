@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 /// Writes "label enter other" / "label leave other" for every trigger event its object hears,
 /// other being the name of the other collider's object, and can run a test's code on each.
 class TriggerLog : public ComponentOf<TriggerLog> {
-public:
+  public:
     static constexpr const char* kTypeName = "TriggerLog";
     std::string label;
     std::shared_ptr<Lines> lines;
@@ -29,7 +29,7 @@ public:
     void OnTriggerEnter(Collider& other) override { Record(other, true); }
     void OnTriggerLeave(Collider& other) override { Record(other, false); }
 
-private:
+  private:
     void Record(Collider& other, bool enter) {
         lastOther = &other;
         if (lines) lines->push_back(label + (enter ? " enter " : " leave ") + other.Owner().Name());
@@ -39,7 +39,7 @@ private:
 
 /// A scene with a physics world and helpers to place boxes and step it.
 class PhysicsScene {
-public:
+  public:
     Scene scene;
     std::shared_ptr<Lines> lines = std::make_shared<Lines>();
 

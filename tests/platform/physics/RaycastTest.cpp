@@ -67,8 +67,8 @@ TEST(Raycast, ScreenPointRayGoesThroughThePixel) {
     EXPECT_NEAR(corner.direction.z, expected.z, 1e-5f);
 
     // Turned to look along +x, the pixel right of centre looks towards -z.
-    Ray turned = PhysicsWorld::ScreenPointRay(cam, Quat::Euler(0, 90, 0), 90, {200, 100},
-                                              {150, 50});
+    Ray turned =
+        PhysicsWorld::ScreenPointRay(cam, Quat::Euler(0, 90, 0), 90, {200, 100}, {150, 50});
     EXPECT_NEAR(turned.direction.x, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(turned.direction.z, -std::sqrt(0.5f), 1e-5f);
 
@@ -77,9 +77,8 @@ TEST(Raycast, ScreenPointRayGoesThroughThePixel) {
     SceneObject& slot = s.Box("slot", {-5, 1, 0});
     s.Box("other", {5, 1, 0});
     s.scene.Awaken();
-    auto hit = s.World().Raycast(PhysicsWorld::ScreenPointRay(cam, Quat{}, 90, {200, 100},
-                                                              {75, 50}),
-                                 1e9f, false);
+    auto hit = s.World().Raycast(
+        PhysicsWorld::ScreenPointRay(cam, Quat{}, 90, {200, 100}, {75, 50}), 1e9f, false);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, &slot);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "PhysicsFixture.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/physics/Joint.hpp"
 #include "platform/physics/PhysicsRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
@@ -194,6 +198,42 @@ TEST(Rigidbody, RegistryKnowsEveryPhysicsClassByItsSceneName) {
         ASSERT_NE(c, nullptr) << name;
         EXPECT_STREQ(c->TypeName(), name);
     }
+}
+
+}  // namespace rb
+
+namespace rb {
+
+TEST(Rigidbody, NumbersThatAreNotNumbersAreRefusedAndTheWorldStaysSound) {
+    LogCapture log;
+    PhysicsScene s;
+    s.Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& crate = s.Box("crate", {0, 3, 0});
+    Rigidbody& body = s.Body(crate);
+    SceneObject& lost = s.Box("lost", {4, 3, 0});
+    s.Body(lost);
+    s.Box("broken", {-4, 0.5f, 0}).GetComponent<BoxCollider>()->SetSize({NAN, 1, 1});
+    SceneObject& swing = s.Box("swing", {8, 3, 0});
+    s.Body(swing);
+    swing.AddComponent<Joint>().SetTargetRotation(Quat{NAN, 0, 0, 0});
+    s.Step(2);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    body.SetVelocity({nan, 0, 0});
+    body.AddForce({0, std::numeric_limits<float>::infinity(), 0});
+    lost.GetTransform().SetLocalPosition({nan, 0, 0});
+    s.Step(100);
+
+    Vec3 p = crate.GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(p.y, 0.5f, 0.05f) << "fell and landed as if nothing had happened";
+    EXPECT_TRUE(std::isfinite(lost.GetComponent<Rigidbody>()->Position().x))
+        << "a body whose object went nowhere stays where it was";
+    EXPECT_NEAR(swing.GetTransform().Position().y, 3, 0.01f) << "its joint still holds";
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "Rigidbody on 'crate': ignored a velocity that is not a number"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "Rigidbody on 'crate': ignored a force that is not a number"));
 }
 
 }  // namespace rb

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/physics/SphereCollider.hpp"
 #include "PhysicsFixture.hpp"
+#include "platform/physics/SphereCollider.hpp"
 
 namespace rb {
 using test::Lines;
@@ -31,7 +31,8 @@ TEST_P(TriggerPairs, EnterAndLeaveAreReportedOnceToBothSides) {
     PhysicsScene s;
     // The moving side passes through the other one along x, from -3 to +3.
     const bool partMoves = c.part != Side::Static;
-    SceneObject& sensor = s.Box("sensor", {partMoves ? 0.0f : -3.0f, 0, 0}, {1, 1, 1}, nullptr, true);
+    SceneObject& sensor =
+        s.Box("sensor", {partMoves ? 0.0f : -3.0f, 0, 0}, {1, 1, 1}, nullptr, true);
     SceneObject& part = s.Box("part", {partMoves ? -3.0f : 0.0f, 0, 0});
     MakeSide(s, sensor, c.sensor);
     MakeSide(s, part, c.part);
