@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -41,74 +42,22 @@ struct Part {
     const char* order;
 };
 
+using enum Kind;
 const Part kParts[] = {
-    {"pelvis", -1, {0, 1.00f, 0}, Kind::Box, {0.40f, 0.25f, 0.25f}, 0, 0, 8, {}, "XYZ"},
-    {"spine", 0, {0, 1.25f, 0}, Kind::Box, {0.35f, 0.25f, 0.20f}, 0, 0, 6, {0, 1.12f, 0}, "XYZ"},
-    {"chest", 1, {0, 1.55f, 0}, Kind::Box, {0.45f, 0.30f, 0.25f}, 0, 0, 8, {0, 1.39f, 0}, "XYZ"},
-    {"head", 2, {0, 1.88f, 0}, Kind::Sphere, {}, 0.13f, 0, 3, {0, 1.72f, 0}, "XYZ"},
-    {"upperArmL",
-     2,
-     {-0.32f, 1.47f, 0},
-     Kind::Capsule,
-     {},
-     0.06f,
-     0.34f,
-     2,
-     {-0.30f, 1.64f, 0},
-     "ZYX"},
-    {"forearmL",
-     4,
-     {-0.32f, 1.15f, 0},
-     Kind::Capsule,
-     {},
-     0.05f,
-     0.30f,
-     1.5f,
-     {-0.32f, 1.30f, 0},
-     "XYZ"},
-    {"upperArmR",
-     2,
-     {0.32f, 1.47f, 0},
-     Kind::Capsule,
-     {},
-     0.06f,
-     0.34f,
-     2,
-     {0.30f, 1.64f, 0},
-     "ZYX"},
-    {"forearmR",
-     6,
-     {0.32f, 1.15f, 0},
-     Kind::Capsule,
-     {},
-     0.05f,
-     0.30f,
-     1.5f,
-     {0.32f, 1.30f, 0},
-     "XYZ"},
-    {"weapon",
-     7,
-     {0.32f, 0.88f, 0.08f},
-     Kind::Box,
-     {0.06f, 0.36f, 0.06f},
-     0,
-     0,
-     1,
-     {0.32f, 1.00f, 0.04f},
-     "XYZ"},
-    {"thighL",
-     0,
-     {-0.12f, 0.66f, 0},
-     Kind::Capsule,
-     {},
-     0.08f,
-     0.45f,
-     4,
-     {-0.12f, 0.88f, 0},
-     "XYZ"},
-    {"shinL", 9, {-0.12f, 0.23f, 0}, Kind::Capsule, {}, 0.07f, 0.44f, 3, {-0.12f, 0.44f, 0}, "XYZ"},
-    {"thighR", 0, {0.12f, 0.66f, 0}, Kind::Capsule, {}, 0.08f, 0.45f, 4, {0.12f, 0.88f, 0}, "XYZ"},
-    {"shinR", 11, {0.12f, 0.23f, 0}, Kind::Capsule, {}, 0.07f, 0.44f, 3, {0.12f, 0.44f, 0}, "XYZ"},
+    // name, parent, position, kind, box size, radius, height, kg, joint point, rotate order
+    {"pelvis", -1, {0, 1.00f, 0}, Box, {.40f, .25f, .25f}, 0, 0, 8, {}, "XYZ"},
+    {"spine", 0, {0, 1.25f, 0}, Box, {.35f, .25f, .20f}, 0, 0, 6, {0, 1.12f, 0}, "XYZ"},
+    {"chest", 1, {0, 1.55f, 0}, Box, {.45f, .30f, .25f}, 0, 0, 8, {0, 1.39f, 0}, "XYZ"},
+    {"head", 2, {0, 1.88f, 0}, Sphere, {}, .13f, 0, 3, {0, 1.72f, 0}, "XYZ"},
+    {"upperArmL", 2, {-.32f, 1.47f, 0}, Capsule, {}, .06f, .34f, 2, {-.30f, 1.64f, 0}, "ZYX"},
+    {"forearmL", 4, {-.32f, 1.15f, 0}, Capsule, {}, .05f, .30f, 1.5f, {-.32f, 1.30f, 0}, "XYZ"},
+    {"upperArmR", 2, {.32f, 1.47f, 0}, Capsule, {}, .06f, .34f, 2, {.30f, 1.64f, 0}, "ZYX"},
+    {"forearmR", 6, {.32f, 1.15f, 0}, Capsule, {}, .05f, .30f, 1.5f, {.32f, 1.30f, 0}, "XYZ"},
+    {"weapon", 7, {.32f, .88f, .08f}, Box, {.06f, .36f, .06f}, 0, 0, 1, {.32f, 1.00f, .04f}, "XYZ"},
+    {"thighL", 0, {-.12f, .66f, 0}, Capsule, {}, .08f, .45f, 4, {-.12f, .88f, 0}, "XYZ"},
+    {"shinL", 9, {-.12f, .23f, 0}, Capsule, {}, .07f, .44f, 3, {-.12f, .44f, 0}, "XYZ"},
+    {"thighR", 0, {.12f, .66f, 0}, Capsule, {}, .08f, .45f, 4, {.12f, .88f, 0}, "XYZ"},
+    {"shinR", 11, {.12f, .23f, 0}, Capsule, {}, .07f, .44f, 3, {.12f, .44f, 0}, "XYZ"},
 };
 constexpr int kPartCount = static_cast<int>(sizeof(kParts) / sizeof(kParts[0]));
 // Hit sensors: a trigger sphere at the end of each forearm.
@@ -403,6 +352,7 @@ void BM_BareBullet(benchmark::State& state) {
     for (int i = 0; i < kWarmUp; ++i) robots.Tick();
     for (auto _ : state) robots.Tick();
     state.counters["bodies"] = 2 * kPartCount;
+    state.counters["engineObjects"] = robots.world.getNumCollisionObjects();
 }
 BENCHMARK(BM_BareBullet)->Unit(benchmark::kMicrosecond);
 
@@ -411,15 +361,25 @@ void BM_OurLayer(benchmark::State& state) {
     for (int i = 0; i < kWarmUp; ++i) robots.Tick();
     long hitsBefore = robots.hits;
     double ticks = 0;
-    double error = 0;
     for (auto _ : state) {
         robots.Tick();
         ticks += 1;
     }
-    error = robots.MeanTrackingError();
     state.counters["bodies"] = static_cast<double>(robots.world->BodyCount());
+    state.counters["engineObjects"] = static_cast<double>(robots.world->EngineObjectCount());
     state.counters["hits/s"] = static_cast<double>(robots.hits - hitsBefore) / (ticks * kDt);
-    state.counters["trackErrDeg"] = error;
+    // How closely the joints follow the punching pose, over 5 s after the timed part.
+    double sum = 0;
+    double worst = 0;
+    const int probe = 250;
+    for (int i = 0; i < probe; ++i) {
+        robots.Tick();
+        double e = robots.MeanTrackingError();
+        sum += e;
+        worst = std::max(worst, e);
+    }
+    state.counters["trackErrMeanDeg"] = sum / probe;
+    state.counters["trackErrWorstTickDeg"] = worst;
 }
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/physics/Joint.hpp"
 
 namespace rb {
@@ -101,6 +102,25 @@ TEST(Joint, WithoutAConnectedBodyItHoldsToTheWorldAndWaitsForALostOne) {
     EXPECT_TRUE(toWorld.ConnectedBodyLost());
     EXPECT_FALSE(toWorld.IsBuilt()) << "does not fall back to the world";
     EXPECT_EQ(s.World().ConstraintCount(), 0u);
+}
+
+}  // namespace rb
+
+namespace rb {
+
+TEST(Joint, SceneFaultsAreReportedAndSafe) {
+    LogCapture log;
+    PhysicsScene s;
+    SceneObject& arm = s.Box("arm", {0, 2, 0});
+    s.Body(arm);
+    arm.AddComponent<Joint>().SetRotateOrder("QQQ");
+    SceneObject& loose = s.Box("loose", {3, 2, 0});
+    loose.AddComponent<Joint>();  // no body on its object
+    s.Step(3);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Joint on 'arm': unknown rotate order 'QQQ', using XYZ"));
+    EXPECT_TRUE(arm.GetComponent<Joint>()->IsBuilt());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Joint on 'loose' has no Rigidbody on its object"), 1);
+    EXPECT_FALSE(loose.GetComponent<Joint>()->IsBuilt());
 }
 
 }  // namespace rb

@@ -237,3 +237,27 @@ TEST(Rigidbody, NumbersThatAreNotNumbersAreRefusedAndTheWorldStaysSound) {
 }
 
 }  // namespace rb
+
+namespace rb {
+
+TEST(Rigidbody, WorldGravityIsSettableAndDragSlowsByItsRule) {
+    PhysicsScene s;
+    SceneObject& stone = s.Box("stone", {0, 10, 0});
+    Rigidbody& falling = s.Body(stone);
+    SceneObject& puck = s.Box("puck", {5, 10, 0});
+    Rigidbody& sliding = s.Body(puck, false, 1, false);
+    sliding.SetDrag(1);
+    s.Step(1);
+    s.World().SetGravity({0, -20, 0});
+    Vec3 before = falling.Velocity();
+    sliding.SetVelocity({10, 0, 0});
+    s.Step(1);
+    EXPECT_NEAR(falling.Velocity().y - before.y, -20 * 0.02f, 1e-4f);
+    EXPECT_NEAR(sliding.Velocity().x, 10 / (1 + 1 * 0.02f), 1e-3f) << "v / (1 + drag · dt)";
+    s.World().SetGravity({0, 0, 0});
+    before = falling.Velocity();
+    s.Step(5);
+    EXPECT_NEAR(falling.Velocity().y, before.y, 1e-3f);
+}
+
+}  // namespace rb
