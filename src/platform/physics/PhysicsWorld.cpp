@@ -408,7 +408,6 @@ struct PhysicsWorld::Impl {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
-    std::size_t liveBodies = 0;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

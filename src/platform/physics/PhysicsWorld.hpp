@@ -28,13 +28,15 @@ class Rigidbody;
 ///  2. steps the simulation once by exactly dt (no sub-steps, no interpolation);
 ///  3. writes every dynamic body's pose to its object (parents before children);
 ///  4. reports trigger contacts: leaves first, then enters, each list sorted by the pair's
-///     collider ids (ids are given in registration order, so runs repeat exactly).
+///     collider ids (ids are given in registration order, so runs repeat exactly); within a
+///     pair the side of the older collider hears it first.
 ///
 /// Trigger events. A pair is two colliders of which at least one is a trigger and at least one
 /// belongs to a body (dynamic or kinematic); two static colliders never pair. Each pair is
 /// reported once when it starts touching (OnTriggerEnter) and once when it stops (OnTriggerLeave),
 /// also when one of the two colliders is disabled or destroyed while touching: that leave is
-/// delivered at once, inside the call that disables it, while both colliders still exist.
+/// delivered at once, inside the call that disables it, while both colliders still exist (so
+/// also while a scene is torn down, to the components that are still live at that moment).
 /// Each side's event goes to the live components of the object carrying that side's collider,
 /// and, when the collider is a child of its body's object, also to the live components of the
 /// body's object. The `Collider&` argument is always the other side's collider itself (a child
