@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/physics/PhysicsTypes.hpp"
+
+namespace rb {
+
+class Collider;
+class Joint;
+class Rigidbody;
+
+/// The rigid-body world of one scene (Bullet inside). Created by `scene.System<PhysicsWorld>()`
+/// the first time a physics component is enabled; lives as long as the scene.
+///
+/// Every fixed step (after every component's OnPhysicsStep) it:
+///  1. brings the world in line with the scene: new, changed and removed bodies, colliders and
+///     joints; kinematic bodies take their objects' poses; a dynamic body whose object was moved
+///     by hand (its world pose differs from the pose the world last wrote) is moved there;
+///     joint targets are handed to the motors;
+///  2. steps the simulation once by exactly dt (no sub-steps, no interpolation);
+///  3. writes every dynamic body's pose to its object (parents before children);
+///  4. reports trigger contacts: leaves first, then enters, each list sorted by the pair's
+///     collider ids (ids are given in registration order, so runs repeat exactly); within a
+///     pair the side of the older collider hears it first.
+///
+/// Trigger events. A pair is two colliders of which at least one is a trigger and at least one
+/// belongs to a body (dynamic or kinematic); two static colliders never pair. Each pair is
+/// reported once when it starts touching (OnTriggerEnter) and once when it stops (OnTriggerLeave),
+/// also when one of the two colliders is disabled or destroyed while touching: that leave is
+/// delivered at once, inside the call that disables it, while both colliders still exist (so
+/// also while a scene is torn down, to the components that are still live at that moment).
+/// Each side's event goes to the live components of the object carrying that side's collider,
+/// and, when the collider is a child of its body's object, also to the live components of the
+/// body's object. The `Collider&` argument is always the other side's collider itself (a child
+/// collider of a compound body, not the body).
+///
+/// Determinism: single-threaded, fixed order of insertion, no solver randomisation and
+/// deterministic pair ordering, so the same binary given the same inputs gives bit-identical runs.
+class PhysicsWorld : public SceneSystem {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Steps the world once by dt seconds (the scene calls it every fixed step).
+    void FixedStep(Scene& scene, double dt) override;
+
+    /// World gravity in metres per second squared; (0, -9.81, 0) by default. Applies at once to
+    /// every body that uses gravity.
+    Vec3 Gravity() const;
+    void SetGravity(Vec3 gravity);
+    /// Solver iterations per step (10 by default; 10–20 suit the ragdolls). Values below 1 are
+    /// taken as 1.
+    int SolverIterations() const;
+    void SetSolverIterations(int iterations);
+
+    /// Casts a ray from origin along direction (need not be unit) for up to maxDistance world
+    /// units (capped at 1e6) and returns the nearest collider hit, or nothing. Trigger colliders
+    /// count only when includeTriggers is true. The world is brought in line with the scene first,
+    /// so objects moved since the last step are where they stand now.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                      bool includeTriggers);
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, bool includeTriggers) {
+        return Raycast(ray.origin, ray.direction, maxDistance, includeTriggers);
+    }
+
+    /// The ray from a perspective camera through a screen point. The camera looks along its +z
+    /// axis with +y up and +x to the right (the Transform conventions); verticalFovDeg is the full
+    /// vertical field of view in degrees; screen points are in pixels with the origin at the top
+    /// left. The ray starts at the camera's position; its direction is unit length.
+    static Ray ScreenPointRay(Vec3 cameraPosition, Quat cameraRotation, float verticalFovDeg,
+                              Vec2 screenSize, Vec2 screenPoint);
+
+    /// A hash of every body's position, rotation, velocity and angular velocity, in registration
+    /// order. Equal hashes after equal inputs show a run repeated exactly.
+    std::uint64_t StateHash() const;
+
+    /// Rigidbodies in the world (dynamic and kinematic).
+    std::size_t BodyCount() const;
+    /// Colliders registered (enabled), whatever they belong to.
+    std::size_t ColliderCount() const;
+    /// Joints whose constraint is in the world.
+    std::size_t ConstraintCount() const;
+    /// Collision objects inside the engine (bodies, static colliders, trigger sensors), for soak
+    /// tests that look for leaks.
+    std::size_t EngineObjectCount() const;
+
+    /// Where a MeshCollider without points of its own gets them (the render module installs the
+    /// object's render mesh here). Called when such a collider is built; may return nothing.
+    using MeshPointSource = std::function<std::vector<Vec3>(const SceneObject&)>;
+    void SetMeshPointSource(MeshPointSource source);
+
+    /// Brings the engine in line with the scene now (otherwise done at the start of every step
+    /// and before every ray cast).
+    void Sync();
+
+  private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class Joint;
+    struct Impl;
+
+    // Registration, used by the components' OnEnable and OnDisable.
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    /// Unregisters; reports leaves of the pairs it was in when deliverLeaves is true.
+    void RemoveCollider(Collider& collider, bool deliverLeaves);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+
+    // Live changes pushed by Rigidbody.
+    void BodySettingsChanged(Rigidbody& body);
+    void BodyKinematicChanged(Rigidbody& body);
+    Vec3 BodyVelocity(const Rigidbody& body) const;
+    void SetBodyVelocity(Rigidbody& body, Vec3 v);
+    Vec3 BodyAngularVelocity(const Rigidbody& body) const;
+    void SetBodyAngularVelocity(Rigidbody& body, Vec3 w);
+    void AddBodyForce(Rigidbody& body, Vec3 f, ForceMode mode, bool torque);
+    void TeleportBody(Rigidbody& body);
+    bool BodySleeping(const Rigidbody& body) const;
+    void WakeBody(Rigidbody& body);
+    Vec3 BodyPosition(const Rigidbody& body) const;
+    Quat BodyRotation(const Rigidbody& body) const;
+
+    // Joints.
+    Quat JointCurrentRotation(const Joint& joint) const;
+    bool JointBuilt(const Joint& joint) const;
+
+    std::shared_ptr<char> life_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rb

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/physics/Joint.hpp"
+
+namespace rb {
+using test::PhysicsScene;
+
+namespace {
+
+struct TargetCase {
+    const char* name;
+    const char* order;
+    Vec3 startLocalEuler;
+    Vec3 targetLocalEuler;
+};
+
+}  // namespace
+
+/// A limb hangs from a pinned parent under gravity; its joint chases an animated local rotation
+/// the way the active ragdoll does: target = targetLocal⁻¹ · startLocal.
+class JointTargets : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(JointTargets, TheLimbReachesTheTargetLocalRotation) {
+    const TargetCase& c = GetParam();
+    PhysicsScene s;
+    SceneObject& parent = s.Box("upperArm", {0, 3, 0}, {0.3f, 1, 0.3f});
+    s.Body(parent, true, 2);
+    SceneObject& limb = s.Box("forearm", {0, 2, 0}, {0.25f, 1, 0.25f}, &parent);
+    limb.GetTransform().SetLocalRotation(Quat::Euler(c.startLocalEuler));
+    Rigidbody& body = s.Body(limb, false, 1.5f);
+    body.SetAngularDrag(0.5f);
+    Joint& joint = limb.AddComponent<Joint>();
+    joint.SetConnectedBody(parent.GetComponent<Rigidbody>());
+    joint.SetAnchor({0, 0.5f, 0});
+    joint.SetRotateOrder(c.order);
+    joint.SetMotorStrength(60);
+    s.Step(1);
+    ASSERT_TRUE(joint.IsBuilt());
+
+    const Quat start = limb.GetTransform().LocalRotation();
+    const Vec3 anchor = limb.GetTransform().TransformPoint({0, 0.5f, 0});
+    const Quat targetLocal = Quat::Euler(c.targetLocalEuler);
+    joint.SetTargetRotation(targetLocal.Inverse() * start);
+    s.Step(75);
+
+    // Within 2 degrees of the target, and the joint says so too.
+    EXPECT_LT(Quat::Angle(limb.GetTransform().LocalRotation(), targetLocal), 2.0f);
+    EXPECT_LT(Quat::Angle(joint.TargetRotation(), joint.CurrentRotation()), 2.0f);
+    // The anchor holds: the limb's end stays where it was fixed to the parent.
+    EXPECT_LT(Vec3::Distance(limb.GetTransform().TransformPoint({0, 0.5f, 0}), anchor), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, JointTargets,
+    ::testing::Values(TargetCase{"BendXYZ", "XYZ", {0, 0, 0}, {40, 20, -15}},
+                      TargetCase{"TwistZXY", "ZXY", {0, 0, 0}, {-30, 60, 10}},
+                      TargetCase{"FromATurnedStartYZX", "YZX", {0, 45, 0}, {20, -30, 25}},
+                      TargetCase{"BackToRest", "XYZ", {35, 0, 20}, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Joint, FollowsAMovingTargetClosely) {
+    PhysicsScene s;
+    SceneObject& parent = s.Box("shoulder", {0, 3, 0}, {0.3f, 0.3f, 0.3f});
+    s.Body(parent, true);
+    SceneObject& arm = s.Box("arm", {0, 2.4f, 0}, {0.2f, 0.9f, 0.2f}, &parent);
+    s.Body(arm, false, 2);
+    Joint& joint = arm.AddComponent<Joint>();
+    joint.SetConnectedBody(parent.GetComponent<Rigidbody>());
+    joint.SetAnchor({0, 0.45f, 0});
+    s.Step(1);
+    float worst = 0;
+    for (int i = 0; i < 150; ++i) {
+        float t = static_cast<float>(i) * 0.02f;
+        Quat animated = Quat::Euler(50 * std::sin(2 * t), 0, 30 * std::sin(3 * t));
+        joint.SetTargetRotation(animated.Inverse());
+        s.Step();
+        if (i > 25)
+            worst = std::max(worst, Quat::Angle(arm.GetTransform().LocalRotation(), animated));
+    }
+    EXPECT_LT(worst, 2.0f) << "lags the animation by at most a couple of degrees";
+}
+
+TEST(Joint, WithoutAConnectedBodyItHoldsToTheWorldAndWaitsForALostOne) {
+    PhysicsScene s;
+    SceneObject& bob = s.Box("bob", {0, 5, 0});
+    s.Body(bob);
+    Joint& toWorld = bob.AddComponent<Joint>();
+    toWorld.SetAnchor({0, 1, 0});
+    s.Step(50);
+    EXPECT_NEAR(bob.GetTransform().Position().y, 5, 0.01f) << "hangs from a fixed point";
+    EXPECT_EQ(s.World().ConstraintCount(), 1u);
+
+    SceneObject& other = s.Box("other", {3, 5, 0});
+    Rigidbody& otherBody = s.Body(other);
+    toWorld.SetConnectedBody(&otherBody);
+    s.Step(1);
+    EXPECT_TRUE(toWorld.IsBuilt());
+    s.scene.Destroy(other);
+    s.Step(2);
+    EXPECT_TRUE(toWorld.ConnectedBodyLost());
+    EXPECT_FALSE(toWorld.IsBuilt()) << "does not fall back to the world";
+    EXPECT_EQ(s.World().ConstraintCount(), 0u);
+}
+
+}  // namespace rb
+
+namespace rb {
+
+TEST(Joint, SceneFaultsAreReportedAndSafe) {
+    LogCapture log;
+    PhysicsScene s;
+    SceneObject& arm = s.Box("arm", {0, 2, 0});
+    s.Body(arm);
+    arm.AddComponent<Joint>().SetRotateOrder("QQQ");
+    SceneObject& loose = s.Box("loose", {3, 2, 0});
+    loose.AddComponent<Joint>();  // no body on its object
+    s.Step(3);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Joint on 'arm': unknown rotate order 'QQQ', using XYZ"));
+    EXPECT_TRUE(arm.GetComponent<Joint>()->IsBuilt());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Joint on 'loose' has no Rigidbody on its object"), 1);
+    EXPECT_FALSE(loose.GetComponent<Joint>()->IsBuilt());
+}
+
+}  // namespace rb

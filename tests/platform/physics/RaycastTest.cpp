@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.hpp"
+
+namespace rb {
+using test::PhysicsScene;
+
+TEST(Raycast, HitsTheNearestColliderAndSkipsTriggersWhenAsked) {
+    PhysicsScene s;
+    s.Box("far", {0, 0, 10});
+    SceneObject& near = s.Box("near", {0, 0, 5});
+    SceneObject& zone = s.Box("zone", {0, 0, 3}, {1, 1, 1}, nullptr, true);
+    s.Step(1);
+
+    auto solid = s.World().Raycast({0, 0, 0}, {0, 0, 2}, 100, false);
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->object, &near);
+    EXPECT_EQ(solid->collider, near.GetComponent<BoxCollider>());
+    EXPECT_EQ(solid->body, nullptr);
+    EXPECT_NEAR(solid->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(solid->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(solid->normal.z, -1.0f, 1e-3f);
+
+    auto any = s.World().Raycast({0, 0, 0}, {0, 0, 1}, 100, true);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->object, &zone);
+    EXPECT_NEAR(any->distance, 2.5f, 1e-3f);
+
+    EXPECT_FALSE(s.World().Raycast({0, 0, 0}, {0, 0, 1}, 2.0f, true)) << "too short";
+    EXPECT_FALSE(s.World().Raycast({0, 0, 0}, {0, 1, 0}, 100, true)) << "nothing up there";
+    EXPECT_FALSE(s.World().Raycast({0, 0, 0}, {0, 0, 0}, 100, true)) << "no direction";
+}
+
+TEST(Raycast, NamesTheChildColliderOfABodyAndSeesObjectsMovedSinceTheLastStep) {
+    PhysicsScene s;
+    SceneObject& robot = s.scene.CreateObject("robot");
+    robot.GetTransform().SetLocalPosition({0, 0, 8});
+    SceneObject& arm = s.Box("arm", {2, 0, 8}, {1, 1, 1}, &robot);
+    s.Box("chest", {0, 0, 8}, {1, 1, 1}, &robot);
+    Rigidbody& body = s.Body(robot, true);
+    s.Step(1);
+
+    auto hit = s.World().Raycast({2, 0, 0}, {0, 0, 1}, 100, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, arm.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit->object, &arm);
+    EXPECT_EQ(hit->body, &body);
+
+    robot.GetTransform().SetLocalPosition({0, 0, 20});  // no step in between
+    hit = s.World().Raycast({2, 0, 0}, {0, 0, 1}, 100, false);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+}
+
+TEST(Raycast, ScreenPointRayGoesThroughThePixel) {
+    // A camera 10 units behind the origin, looking along +z; a 90 degree vertical view on a
+    // 200 x 100 screen.
+    Vec3 cam{0, 1, -10};
+    Ray centre = PhysicsWorld::ScreenPointRay(cam, Quat{}, 90, {200, 100}, {100, 50});
+    EXPECT_EQ(centre.origin, cam);
+    EXPECT_NEAR(centre.direction.z, 1.0f, 1e-6f);
+
+    Ray corner = PhysicsWorld::ScreenPointRay(cam, Quat{}, 90, {200, 100}, {0, 0});
+    Vec3 expected = Vec3{-2, 1, 1}.Normalized();  // left and up; aspect 2 widens x
+    EXPECT_NEAR(corner.direction.x, expected.x, 1e-5f);
+    EXPECT_NEAR(corner.direction.y, expected.y, 1e-5f);
+    EXPECT_NEAR(corner.direction.z, expected.z, 1e-5f);
+
+    // Turned to look along +x, the pixel right of centre looks towards -z.
+    Ray turned =
+        PhysicsWorld::ScreenPointRay(cam, Quat::Euler(0, 90, 0), 90, {200, 100}, {150, 50});
+    EXPECT_NEAR(turned.direction.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(turned.direction.z, -std::sqrt(0.5f), 1e-5f);
+
+    // Through the pixel under which a slot stands, the ray finds the slot.
+    PhysicsScene s;
+    SceneObject& slot = s.Box("slot", {-5, 1, 0});
+    s.Box("other", {5, 1, 0});
+    s.scene.Awaken();
+    auto hit = s.World().Raycast(
+        PhysicsWorld::ScreenPointRay(cam, Quat{}, 90, {200, 100}, {75, 50}), 1e9f, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &slot);
+}
+
+}  // namespace rb

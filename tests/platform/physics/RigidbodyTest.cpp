@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "PhysicsFixture.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/physics/Joint.hpp"
+#include "platform/physics/PhysicsRegistry.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
+
+namespace rb {
+using test::PhysicsScene;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    Vec3 push;
+    Vec3 expectedDv;  // for a 4 kg body
+};
+
+}  // namespace
+
+class ForceModes : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(ForceModes, ChangeTheVelocityOnceByTheirRule) {
+    const ForceCase& c = GetParam();
+    PhysicsScene s;
+    SceneObject& o = s.Box("block", {0, 10, 0});
+    Rigidbody& body = s.Body(o, false, 4, false);
+    s.Step(1);
+    body.AddForce(c.push, c.mode);
+    s.Step(1);
+    Vec3 v = body.Velocity();
+    EXPECT_NEAR(v.x, c.expectedDv.x, 1e-4f);
+    EXPECT_NEAR(v.y, c.expectedDv.y, 1e-4f);
+    s.Step(3);
+    EXPECT_NEAR(body.Velocity().x, c.expectedDv.x, 1e-4f) << "nothing pushes in the next steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllModes, ForceModes,
+    ::testing::Values(
+        // The game's hop: 2500 N up over one step on a 4 kg body: 2500 * 0.02 / 4 = 12.5 m/s.
+        ForceCase{"ForceOverOneStep", ForceMode::Force, {0, 2500, 0}, {0, 2500 * kDt / 4, 0}},
+        ForceCase{"Acceleration", ForceMode::Acceleration, {100, 0, 0}, {100 * kDt, 0, 0}},
+        ForceCase{"Impulse", ForceMode::Impulse, {8, 0, 0}, {2, 0, 0}},
+        ForceCase{"VelocityChange", ForceMode::VelocityChange, {3, -1, 0}, {3, -1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, KinematicBodyWaitsThenFallsWhenDynamicThenStopsWhenKinematicAgain) {
+    PhysicsScene s;
+    SceneObject& o = s.Box("limb", {0, 10, 0});
+    Rigidbody& body = s.Body(o, true);
+    s.Step(10);
+    EXPECT_EQ(o.GetTransform().Position().y, 10.0f) << "kinematic: gravity does nothing";
+
+    body.SetKinematic(false);
+    s.Step(25);
+    float y = o.GetTransform().Position().y;
+    EXPECT_LT(y, 9.0f);
+    EXPECT_LT(body.Velocity().y, -4.0f);
+
+    body.SetKinematic(true);
+    s.Step(10);
+    EXPECT_EQ(o.GetTransform().Position().y, y) << "frozen where it stood";
+    o.GetTransform().SetPosition({2, 3, 0});
+    s.Step(1);
+    EXPECT_NEAR(body.Position().x, 2, 1e-5f) << "a kinematic body follows its object";
+    EXPECT_NEAR(body.Position().y, 3, 1e-5f);
+}
+
+TEST(Rigidbody, KinematicBodyPushesADynamicOne) {
+    PhysicsScene s;
+    SceneObject& pusher = s.Box("pusher", {-2, 0, 0});
+    s.Body(pusher, true);
+    SceneObject& crate = s.Box("crate", {0, 0, 0});
+    s.Body(crate, false, 1, false);
+    for (int i = 0; i < 50; ++i) {
+        pusher.GetTransform().SetLocalPosition({-2 + 0.04f * static_cast<float>(i), 0, 0});
+        s.Step();
+    }
+    EXPECT_GT(crate.GetTransform().Position().x, 0.5f);
+}
+
+TEST(Rigidbody, FrozenAxesDoNotMove) {
+    PhysicsScene s;
+    SceneObject& o = s.Box("pelvis", {1, 5, 2});
+    Rigidbody& body = s.Body(o, false, 2);
+    body.SetConstraints(Freeze::PositionX | Freeze::RotationZ | Freeze::RotationY);
+    s.Step(1);
+    body.SetVelocity({4, 0, 1});
+    for (int i = 0; i < 20; ++i) {
+        body.AddForce({50, 0, 0});
+        body.AddTorque({5, 5, 5});
+        s.Step();
+    }
+    Vec3 p = o.GetTransform().Position();
+    EXPECT_EQ(p.x, 1.0f);
+    EXPECT_LT(p.y, 5.0f) << "y is free: it falls";
+    EXPECT_GT(p.z, 2.0f) << "z is free: it moves";
+    EXPECT_EQ(body.Velocity().x, 0.0f);
+    Vec3 w = body.AngularVelocity();
+    EXPECT_EQ(w.y, 0.0f);
+    EXPECT_EQ(w.z, 0.0f);
+    EXPECT_GT(std::fabs(w.x), 0.1f) << "x rotation is free";
+}
+
+TEST(Rigidbody, VelocitySetPerAxisKeepsTheOtherAxes) {
+    PhysicsScene s;
+    SceneObject& o = s.Box("pelvis", {0, 5, 0});
+    Rigidbody& body = s.Body(o);
+    s.Step(10);
+    Vec3 v = body.Velocity();
+    body.SetVelocity({v.x, v.y, -8});
+    s.Step(1);
+    EXPECT_NEAR(body.Velocity().z, -8, 1e-4f);
+    EXPECT_LT(body.Velocity().y, v.y) << "still falling";
+}
+
+TEST(Rigidbody, MovingTheObjectByHandMovesTheBody) {
+    PhysicsScene s;
+    s.Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    SceneObject& robot = s.scene.CreateObject("robot");
+    SceneObject& pelvis = s.Box("pelvis", {0, 0.5f, 0}, {1, 1, 1}, &robot);
+    Rigidbody& body = s.Body(pelvis);
+    s.Step(50);
+    EXPECT_NEAR(body.Position().y, 0.5f, 0.05f) << "rests on the ground";
+
+    // Put back at a start place by moving the robot's root: the body comes along.
+    robot.GetTransform().SetPosition({5, 3, -4});
+    s.Step(1);
+    EXPECT_NEAR(body.Position().x, 5, 1e-4f);
+    EXPECT_NEAR(body.Position().z, -4, 1e-4f);
+    EXPECT_GT(body.Position().y, 3.3f);
+    // And by setting the body's own object.
+    pelvis.GetTransform().SetPosition({-7, 1, 0});
+    s.Step(1);
+    EXPECT_NEAR(body.Position().x, -7, 1e-4f);
+}
+
+TEST(Rigidbody, NestedDynamicBodiesWriteTheirOwnPoses) {
+    PhysicsScene s;
+    s.Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    SceneObject& upper = s.Box("upper", {0, 3, 0});
+    SceneObject& lower = s.Box("lower", {3, 2, 0}, {1, 1, 1}, &upper);
+    s.scene.Awaken();
+    Rigidbody& lb = s.Body(lower);  // the child's body registers first
+    Rigidbody& ub = s.Body(upper);
+    upper.GetTransform().SetLocalRotation(Quat::Euler(0, 30, 0));
+    // Each object stands where its own body is after every step, though the parent moves and
+    // turns meanwhile.
+    auto close = [](Vec3 a, Vec3 b) { return Vec3::Distance(a, b) < 1e-4f; };
+    for (int i = 0; i < 80; ++i) {
+        s.Step();
+        ASSERT_TRUE(close(upper.GetTransform().Position(), ub.Position())) << "step " << i;
+        ASSERT_TRUE(close(lower.GetTransform().Position(), lb.Position())) << "step " << i;
+    }
+    EXPECT_NEAR(lb.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(ub.Position().y, 0.5f, 0.05f);
+}
+
+TEST(Rigidbody, BodiesCollidersAndJointsLeaveTheWorldWithTheirObjects) {
+    PhysicsScene s;
+    s.Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    s.Step(1);
+    const std::size_t baseObjects = s.World().EngineObjectCount();
+    for (int round = 0; round < 20; ++round) {
+        SceneObject& a = s.Box("a", {0, 2, 0});
+        SceneObject& b = s.Box("b", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, &a);
+        s.Box("sensor", {0, 1, 0}, {0.2f, 0.2f, 0.2f}, &b, true);
+        Rigidbody& ab = s.Body(a);
+        s.Body(b);
+        b.AddComponent<Joint>().SetConnectedBody(&ab);
+        s.Step(3);
+        EXPECT_EQ(s.World().BodyCount(), 2u);
+        EXPECT_EQ(s.World().ConstraintCount(), 1u);
+        s.scene.Destroy(a);
+        s.Step(1);
+    }
+    s.Step(1);
+    EXPECT_EQ(s.World().BodyCount(), 0u);
+    EXPECT_EQ(s.World().ColliderCount(), 1u);
+    EXPECT_EQ(s.World().ConstraintCount(), 0u);
+    EXPECT_EQ(s.World().EngineObjectCount(), baseObjects);
+}
+
+TEST(Rigidbody, RegistryKnowsEveryPhysicsClassByItsSceneName) {
+    ComponentRegistry registry;
+    RegisterPhysicsComponents(registry);
+    for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider",
+                             "MeshCollider", "PhysicsMaterial", "Joint"}) {
+        auto c = registry.Create(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_STREQ(c->TypeName(), name);
+    }
+}
+
+}  // namespace rb
+
+namespace rb {
+
+TEST(Rigidbody, NumbersThatAreNotNumbersAreRefusedAndTheWorldStaysSound) {
+    LogCapture log;
+    PhysicsScene s;
+    s.Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& crate = s.Box("crate", {0, 3, 0});
+    Rigidbody& body = s.Body(crate);
+    SceneObject& lost = s.Box("lost", {4, 3, 0});
+    s.Body(lost);
+    s.Box("broken", {-4, 0.5f, 0}).GetComponent<BoxCollider>()->SetSize({NAN, 1, 1});
+    SceneObject& swing = s.Box("swing", {8, 3, 0});
+    s.Body(swing);
+    swing.AddComponent<Joint>().SetTargetRotation(Quat{NAN, 0, 0, 0});
+    s.Step(2);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    body.SetVelocity({nan, 0, 0});
+    body.AddForce({0, std::numeric_limits<float>::infinity(), 0});
+    lost.GetTransform().SetLocalPosition({nan, 0, 0});
+    s.Step(100);
+
+    Vec3 p = crate.GetTransform().Position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(p.y, 0.5f, 0.05f) << "fell and landed as if nothing had happened";
+    EXPECT_TRUE(std::isfinite(lost.GetComponent<Rigidbody>()->Position().x))
+        << "a body whose object went nowhere stays where it was";
+    EXPECT_NEAR(swing.GetTransform().Position().y, 3, 0.01f) << "its joint still holds";
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "Rigidbody on 'crate': ignored a velocity that is not a number"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "Rigidbody on 'crate': ignored a force that is not a number"));
+}
+
+}  // namespace rb
+
+namespace rb {
+
+TEST(Rigidbody, WorldGravityIsSettableAndDragSlowsByItsRule) {
+    PhysicsScene s;
+    SceneObject& stone = s.Box("stone", {0, 10, 0});
+    Rigidbody& falling = s.Body(stone);
+    SceneObject& puck = s.Box("puck", {5, 10, 0});
+    Rigidbody& sliding = s.Body(puck, false, 1, false);
+    sliding.SetDrag(1);
+    s.Step(1);
+    s.World().SetGravity({0, -20, 0});
+    Vec3 before = falling.Velocity();
+    sliding.SetVelocity({10, 0, 0});
+    s.Step(1);
+    EXPECT_NEAR(falling.Velocity().y - before.y, -20 * 0.02f, 1e-4f);
+    EXPECT_NEAR(sliding.Velocity().x, 10 / (1 + 1 * 0.02f), 1e-3f) << "v / (1 + drag · dt)";
+    s.World().SetGravity({0, 0, 0});
+    before = falling.Velocity();
+    s.Step(5);
+    EXPECT_NEAR(falling.Velocity().y, before.y, 1e-3f);
+}
+
+}  // namespace rb
