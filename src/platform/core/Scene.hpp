@@ -97,6 +97,8 @@ public:
     /// Runs step 2 of the lifecycle. Called once after the scene is built.
     void Awaken();
     bool IsAwake() const { return awake_; }
+    /// True while the scene's destructor runs its components' last hooks.
+    bool IsTearingDown() const { return tearingDown_; }
     /// Runs one frame of realDelta seconds of real time (see the class comment).
     void Frame(double realDelta);
     /// Delivers application pause/resume and focus to every live component, in scene order.

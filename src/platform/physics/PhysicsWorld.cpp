@@ -903,6 +903,7 @@ struct PhysicsWorld::Impl {
         };
         SceneObject& object = self.Owner();
         Scene& scene = object.GetScene();
+        if (scene.IsTearingDown()) return;  // nothing hears contacts of a scene being freed
         scene.ForEachLive(object, hook, call);
         if (bodyObject) scene.ForEachLive(*bodyObject, hook, call);
     }

@@ -1,6 +1,7 @@
 #include "platform/sceneio/EngineComponents.hpp"
 
 #include "platform/animation/AnimationRegistry.hpp"
+#include "platform/physics/PhysicsRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/ui/UiRegistry.hpp"
 
@@ -8,6 +9,7 @@ namespace rb {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
 }
 
