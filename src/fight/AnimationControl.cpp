@@ -1,5 +1,6 @@
 #include "fight/AnimationControl.hpp"
 
+#include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 
 namespace rb {
@@ -7,11 +8,35 @@ namespace rb {
 void AnimationControl::AnimEnable() {}
 void AnimationControl::AnimDisable() {}
 void AnimationControl::PlayerPlaceOnMainScreen() {}
-void AnimationControl::FirstPunch() {}
-void AnimationControl::SecondPunch() {}
-void AnimationControl::ThirdPunch() {}
-void AnimationControl::FoursPunch() {}
-void AnimationControl::AnimationDisable() {}
+
+// Each style operation leaves exactly its own style set on the player's animator.
+void AnimationControl::FirstPunch() {
+    AnimationDisable();
+    anim->SetBool("isStyleOne", true);
+}
+
+void AnimationControl::SecondPunch() {
+    AnimationDisable();
+    anim->SetBool("isStyleTwo", true);
+}
+
+void AnimationControl::ThirdPunch() {
+    AnimationDisable();
+    anim->SetBool("isStyleThree", true);
+}
+
+void AnimationControl::FoursPunch() {
+    AnimationDisable();
+    anim->SetBool("isStyleFour", true);
+}
+
+void AnimationControl::AnimationDisable() {
+    anim->SetBool("isStyleOne", false);
+    anim->SetBool("isStyleTwo", false);
+    anim->SetBool("isStyleThree", false);
+    anim->SetBool("isStyleFour", false);
+}
+
 void AnimationControl::FightDisable() {}
 void AnimationControl::VisitFields(FieldVisitor& /*v*/) {}
 void AnimationControl::OnCreate() {}

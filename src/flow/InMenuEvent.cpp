@@ -5,9 +5,21 @@
 namespace rb {
 
 void InMenuEvent::VisitFields(FieldVisitor& /*v*/) {}
-void InMenuEvent::OnCreate() {}
-void InMenuEvent::OnDestroy() {}
-void InMenuEvent::OnEnable() {}
-void InMenuEvent::OnDisable() {}
+
+void InMenuEvent::OnCreate() {
+    singletone = this;
+}
+
+void InMenuEvent::OnDestroy() {
+    if (singletone == this) singletone = nullptr;
+}
+
+void InMenuEvent::OnEnable() {
+    isInMenu = true;
+}
+
+void InMenuEvent::OnDisable() {
+    isInMenu = false;
+}
 
 }  // namespace rb

@@ -1,13 +1,52 @@
 #include "flow/TutorLogic.hpp"
 
+#include "platform/animation/Tween.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/Prefs.hpp"
 
 namespace rb {
+namespace {
 
-void TutorLogic::HandDeactive() {}
-void TutorLogic::TutorDeactive() {}
-void TutorLogic::VisitFields(FieldVisitor& /*v*/) {}
-void TutorLogic::OnStart() {}
-void TutorLogic::OnFrame() {}
+// Present once the first part has ever been fitted.
+constexpr const char* kTutorDone = "Tutor";
+// One way of the hand's pulse, in seconds.
+constexpr double kPulseSeconds = 0.3;
+
+}  // namespace
+
+void TutorLogic::HandDeactive() {
+    hand->SetActive(false);
+}
+
+void TutorLogic::TutorDeactive() {
+    tutorial->SetActive(false);
+    Owner().SetActive(false);
+}
+
+void TutorLogic::VisitFields(FieldVisitor& v) {
+    const FieldRule required{.required = true};
+    v.Field("tutorial", tutorial, required);
+    v.Field("hand", hand, required);
+}
+
+void TutorLogic::OnStart() {
+    const Prefs* prefs = GetScene().GetServices().prefs;
+    if (!prefs) throw MissingReference("TutorLogic: no preferences store");
+    if (prefs->Has(kTutorDone)) {
+        Owner().SetActive(false);
+        tutorial->SetActive(false);
+        return;
+    }
+    tutorial->SetActive(true);
+    // Pulses between the hand's own scale and full size for as long as the hand exists.
+    Tween::ScaleTo(*hand, Vec3{1.0f, 1.0f, 1.0f}, kPulseSeconds, TweenLoop::Yoyo);
+}
+
+void TutorLogic::OnFrame() {
+    // The hand hides while a card is touched; it comes back when the touch ends.
+    if (GetScene().System<Input>().PointerReleased()) hand->SetActive(true);
+}
 
 }  // namespace rb
