@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../../support/Probe.hpp"
+#include "support/Probe.hpp"
+#include "support/TempDir.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb::test {
@@ -123,33 +124,6 @@ inline void RegisterSceneTestComponents(ComponentRegistry& r) {
     r.AddOperation<Probe>("Tick", &Probe::Tick);
 }
 
-/// A scratch directory removed with its contents at the end of its life; files are written
-/// relative to it (e.g. an asset root with prefabs/).
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("rb_sceneio_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path p = path_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 }  // namespace rb::test

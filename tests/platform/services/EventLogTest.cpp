@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ManualClock.hpp"
-#include "TempDir.hpp"
+#include "support/TempDir.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/EventLog.hpp"
 #include "platform/services/EventLogReader.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ManualClock.hpp"
-#include "TempDir.hpp"
+#include "support/TempDir.hpp"
 #include "platform/services/EventLogReader.hpp"
 #include "platform/services/FakeServices.hpp"
 #include "platform/services/LocalStoreReview.hpp"

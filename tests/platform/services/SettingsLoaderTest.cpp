@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.hpp"
+#include "support/TempDir.hpp"
 #include "platform/services/SettingsLoader.hpp"
 
 namespace rb {

@@ -11,7 +11,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
-#include "platform/storage/TempDir.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/storage/MemoryPrefsBackend.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"
-#include "platform/storage/TempDir.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {
