@@ -50,7 +50,9 @@ class WinElements : public ComponentOf<WinElements> {
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// Subscribes `VictoryText` to `OnEnemyDie`, then `FailedText` to `OnPlayerDie`.
+    /// Subscribes `VictoryText` to `OnEnemyDie`, then `FailedText` to `OnPlayerDie` of the
+    /// scene's RobotsDeath (an error on the log when there is none). Results raised before the
+    /// screen's first frame are not heard.
     void OnStart() override;
     /// Hides every item, the buttons, the unlock caption and the joystick.
     void OnEnable() override;
