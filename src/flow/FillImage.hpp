@@ -24,9 +24,12 @@ class FillImage : public ComponentOf<FillImage> {
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// Sets the target fill and decides which buttons show.
+    /// Hides the full mark, shows `temp` on the image, aims at the next third ("FillLevel") and
+    /// writes "End count: " with it; on a full fill counts one more "TempObject" and shows the
+    /// unlock caption and the get button, otherwise the next button.
     void OnEnable() override;
-    /// Raises the fill towards `endCount`; shows the full mark at 1.
+    /// Raises `temp` by the frame's game time while below `endCount` (one bar per second);
+    /// shows the full mark once the image reads exactly 1.
     void OnFrame() override;
 };
 

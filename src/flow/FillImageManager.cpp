@@ -4,7 +4,12 @@
 
 namespace rb {
 
-void FillImageManager::OnCreate() {}
-void FillImageManager::OnDestroy() {}
+void FillImageManager::OnCreate() {
+    singletone = this;
+}
+
+void FillImageManager::OnDestroy() {
+    if (singletone == this) singletone = nullptr;
+}
 
 }  // namespace rb

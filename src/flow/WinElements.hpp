@@ -8,6 +8,7 @@
 namespace rb {
 
 class ParticleSystem;
+class Prefs;
 class Text;
 
 /// Fills the end screen: the result caption, faces, confetti and the item the victory unlocks.
@@ -38,17 +39,30 @@ class WinElements : public ComponentOf<WinElements> {
     /// Confetti.
     std::vector<Ref<ParticleSystem>> conf;
 
-    /// Shows a victory and its unlock.
+    /// Shows a victory and its unlock: at the first victory of an installation it starts the
+    /// review request and stores "RateUs"; then, from "LevelNumber" and "TempObject", the item
+    /// of the level with the get button, or the unlock meter, or the happy face with the next
+    /// button; confetti plays. Sets the offer tag of the item it offers. A stored index outside
+    /// its list shows no item and the next button.
     void VictoryText();
-    /// Shows a failure.
+    /// Shows a failure: "Failed", the sad face and the next button; confetti stops.
     void FailedText();
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// Subscribes `VictoryText` to `OnEnemyDie`, then `FailedText` to `OnPlayerDie`.
+    /// Subscribes `VictoryText` to `OnEnemyDie`, then `FailedText` to `OnPlayerDie` of the
+    /// scene's RobotsDeath (an error on the log when there is none). Results raised before the
+    /// screen's first frame are not heard.
     void OnStart() override;
     /// Hides every item, the buttons, the unlock caption and the joystick.
     void OnEnable() override;
+
+  private:
+    /// The unlock meter of a victory: shows meter item "TempObject" and offers the last item
+    /// unlocked. A count outside `imageObjects` shows the next button instead.
+    void ShowMeter(Prefs& prefs);
+    /// Switches off the outline of every object in `sabers`.
+    void SwitchOutlinesOff();
 };
 
 }  // namespace rb
