@@ -15,13 +15,21 @@ class GetElementShow : public ComponentOf<GetElementShow> {
     /// The scene's rewarded-ad manager, looked up when created.
     Ref<Rewarded> rw;
 
-    /// Polls for a ready ad; run as a delayed call every second.
+    /// Polls for a ready ad; run as a delayed call every second until one is ready.
     void TryLoad();
 
     /// Looks up `rw`.
     void OnCreate() override;
-    /// Starts loading and polling.
+    /// Locks the button, starts loading and polling, and unlocks it at once if an ad is ready.
     void OnEnable() override;
+
+  private:
+    /// Makes the object's button pressable or not.
+    void SetPressable(bool pressable);
+
+    /// True while a delayed TryLoad is scheduled: each enabling joins the one polling chain
+    /// instead of starting another.
+    bool tryLoadPending_ = false;
 };
 
 }  // namespace rb

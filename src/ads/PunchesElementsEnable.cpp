@@ -1,13 +1,117 @@
 #include "ads/PunchesElementsEnable.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ads/RewardManager.hpp"
+#include "assembly/PartsFlick.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace rb {
+namespace {
 
-void PunchesElementsEnable::EnablePunch(int /*number*/, const std::string& /*phrase*/) {}
-void PunchesElementsEnable::DisableBtn() {}
-void PunchesElementsEnable::VisitFields(FieldVisitor& /*v*/) {}
-void PunchesElementsEnable::OnEnable() {}
-void PunchesElementsEnable::OnDisable() {}
+// The punch styles in slot order, with the level that first offers each.
+struct Style {
+    int level;
+    const char* name;
+};
+constexpr Style kStyles[] = {{2, "Fury"}, {5, "Robot"}, {8, "Zombie"}};
+constexpr int kStyleCount = 3;
+
+Prefs& PrefsOf(const Scene& scene) {
+    Services& services = scene.GetServices();
+    if (!services.prefs) throw MissingReference("no preferences store");
+    return *services.prefs;
+}
+
+// Child i of object, or nullptr with an error line when the scene gave it fewer children.
+SceneObject* ChildAt(const SceneObject& object, std::size_t i, const char* what) {
+    const Transform& t = object.GetTransform();
+    if (i < t.ChildCount()) return &t.Child(i);
+    Log::Error("PunchesElementsEnable: '" + object.Path() + "' has no child " + std::to_string(i) +
+               " (" + what + ")");
+    return nullptr;
+}
+
+// The component T of object, or nullptr with an error line naming what the scene lacks.
+template <class T>
+T* PieceOf(const SceneObject& object, const char* what) {
+    T* piece = object.GetComponent<T>();
+    if (!piece) Log::Error("PunchesElementsEnable: '" + object.Path() + "' has no " + what);
+    return piece;
+}
+
+}  // namespace
+
+void PunchesElementsEnable::EnablePunch(int number, const std::string& phrase) {
+    // Only the three style slots, children 1 to 3 of the panel; child 0 is no slot.
+    if (number < 1 || number > kStyleCount) return;
+    SceneObject* slot = ChildAt(Owner(), static_cast<std::size_t>(number), "a punch-style slot");
+    if (!slot) return;
+    SceneObject* unlocked = ChildAt(*slot, 0, "the unlocked look");
+    SceneObject* locked = ChildAt(*slot, 1, "the locked look");
+    SceneObject* caption = ChildAt(*slot, 2, "the caption");
+    if (unlocked) unlocked->SetActive(true);
+    if (locked) locked->SetActive(false);
+    if (caption)
+        if (Text* text = PieceOf<Text>(*caption, "Text")) text->SetText(phrase);
+    if (unlocked)
+        if (Image* look = PieceOf<Image>(*unlocked, "Image"))
+            if (Image* image = PieceOf<Image>(*slot, "Image")) image->SetColor(look->GetColor());
+    if (Button* button = PieceOf<Button>(*slot, "Button")) button->SetInteractable(true);
+}
+
+void PunchesElementsEnable::DisableBtn() {
+    if (!RewardManager::singletone) return;
+    const std::string& tag = RewardManager::singletone->objectTag;
+    for (const Ref<SceneObject>& btn : btns)
+        if (btn && btn->CompareTag(tag)) btn->SetActive(false);
+}
+
+void PunchesElementsEnable::VisitFields(FieldVisitor& v) {
+    v.Field("punchGetScreen", punchGetScreen, FieldRule{.required = true});
+    v.Field("btns", btns, FieldRule{.minCount = kStyleCount, .noNullElements = true});
+}
+
+void PunchesElementsEnable::OnEnable() {
+    const PartsFlick* partsFlick = GetScene().Find<PartsFlick>();
+    // Without the assembly screen's permission (or without the assembly screen) no offer shows.
+    if (!partsFlick || !partsFlick->isCanShowGetPunchPanel) return;
+    const Prefs& prefs = PrefsOf(GetScene());
+    for (int i = 0; i < kStyleCount; ++i) {
+        const Style& style = kStyles[i];
+        // Read afresh for each style: showing the offer panel runs its components first.
+        const std::int32_t level = prefs.ReadInt("LevelNumber");
+        if (level < style.level) continue;
+        if (level == style.level) {
+            punchGetScreen->SetActive(true);
+            if (RewardManager::singletone) RewardManager::singletone->objectTag = style.name;
+        }
+        if (prefs.Has(style.name)) {
+            EnablePunch(i + 1, style.name);
+            continue;
+        }
+        // The locked style's button over its slot; a shorter list or a missing slot skips it.
+        const auto index = static_cast<std::size_t>(i);
+        if (index >= btns.size() || !btns[index]) continue;
+        SceneObject& btn = *btns[index];
+        btn.SetActive(true);
+        btn.SetTag(style.name);
+        if (SceneObject* slot = ChildAt(Owner(), index + 1, "a punch-style slot"))
+            btn.GetTransform().SetPosition(slot->GetTransform().Position());
+    }
+}
+
+void PunchesElementsEnable::OnDisable() {
+    for (const Ref<SceneObject>& btn : btns)
+        if (btn) btn->SetActive(false);
+}
 
 }  // namespace rb

@@ -15,6 +15,9 @@
 #include "platform/services/FakeServices.hpp"
 #include "platform/services/ServicePump.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace rb::test {
 
@@ -34,8 +37,9 @@ struct RewardedScreens {
     SceneObject* background = nullptr;
     SceneObject* punchPanel = nullptr;
     SceneObject* punchGetPanel = nullptr;
-    /// The punch panel's children 1, 2 and 3: the "Fury", "Robot" and "Zombie" slots, each with
-    /// the unlocked look (child 0, hidden), the locked look (child 1) and the caption (child 2).
+    /// The punch panel's children 1, 2 and 3: the "Fury", "Robot" and "Zombie" slots (an image and
+    /// a locked button), each with the unlocked look (child 0, hidden, an image), the locked look
+    /// (child 1) and the caption (child 2, a text).
     SceneObject* slots[3] = {};
     EnableElements* partLists = nullptr;
     PunchesElementsEnable* punchStyles = nullptr;
@@ -94,9 +98,13 @@ class AdsFixture : public ::testing::Test {
         s.punchGetPanel = &scene.CreateObject("PunchGetPanel", s.punchPanel);
         for (SceneObject*& slot : s.slots) {
             slot = &scene.CreateObject("Slot", s.punchPanel);
-            scene.CreateObject("Unlocked", slot).SetActive(false);
+            slot->AddComponent<Image>();
+            slot->AddComponent<Button>().SetInteractable(false);
+            SceneObject& unlocked = scene.CreateObject("Unlocked", slot);
+            unlocked.AddComponent<Image>();
+            unlocked.SetActive(false);
             scene.CreateObject("Locked", slot);
-            scene.CreateObject("Caption", slot);
+            scene.CreateObject("Caption", slot).AddComponent<Text>();
         }
         s.punchStyles = &s.punchPanel->AddComponent<PunchesElementsEnable>();
         s.partLists = &scene.CreateObject("PartLists").AddComponent<EnableElements>();

@@ -132,10 +132,8 @@ TEST_F(RewardedTest, TheCloseGrantsTheOfferEvenWithoutTheRewardCallback) {
     EXPECT_EQ(prefs.ReadString("Fury"), "true");
 }
 
-// The two tests below check what the offer components do when the rewarded manager calls them;
-// they need EnableElements.DisableBnt and PunchesElementsEnable.DisableBtn/EnablePunch with their
-// behaviour (and the slots' UI pieces for EnablePunch). Enable them once those are in.
-TEST_F(RewardedTest, DISABLED_PunchPanelCloseHidesTheStyleButtonsAndUnlocksItsSlot) {
+// The two tests below check what the offer components do when the rewarded manager calls them.
+TEST_F(RewardedTest, PunchPanelCloseHidesTheStyleButtonsAndUnlocksItsSlot) {
     Start("Robot");
     const char* styles[] = {"Fury", "Robot", "Zombie"};
     for (const char* style : styles) {
@@ -154,10 +152,15 @@ TEST_F(RewardedTest, DISABLED_PunchPanelCloseHidesTheStyleButtonsAndUnlocksItsSl
     SceneObject* robotSlot = screens.slots[1];
     EXPECT_TRUE(robotSlot->GetTransform().Children()[0]->ActiveSelf());
     EXPECT_FALSE(robotSlot->GetTransform().Children()[1]->ActiveSelf());
+    EXPECT_EQ(robotSlot->GetTransform().Child(2).GetComponent<Text>()->GetText(), "Robot");
+    EXPECT_TRUE(robotSlot->GetComponent<Button>()->IsInteractable());
     EXPECT_FALSE(screens.slots[0]->GetTransform().Children()[0]->ActiveSelf());
+    EXPECT_FALSE(screens.slots[0]->GetComponent<Button>()->IsInteractable());
+    EXPECT_EQ(prefs.ReadInt("rewarded"), 1) << "the close is still counted";
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
-TEST_F(RewardedTest, DISABLED_PartListCloseRemovesTheFirstWatchAdButtonOfTheTag) {
+TEST_F(RewardedTest, PartListCloseRemovesTheFirstWatchAdButtonOfTheTag) {
     Start("Jainsaw");
     SceneObject& first = AddWatchAdButton("Jainsaw");
     SceneObject& second = AddWatchAdButton("Jainsaw");
