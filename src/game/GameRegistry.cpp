@@ -1,8 +1,10 @@
 #include "game/GameRegistry.hpp"
 
 #include "ads/AdsRegistry.hpp"
+#include "ads/OffersRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
+#include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
@@ -13,6 +15,8 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterAdsComponents(registry, account);
     RegisterCharacteristicsComponents(registry);
     RegisterPlayStartComponents(registry);
+    RegisterEndScreenComponents(registry);
+    RegisterOffersComponents(registry);
 }
 
 }  // namespace rb
