@@ -89,7 +89,8 @@ void Rewarded::OnRewardedAdHiddenEvent(const std::string& /*adUnitId*/, const Ad
     const std::string tag = RewardManager::singletone ? RewardManager::singletone->objectTag : "";
     if (!tag.empty()) {
         PrefsOf(services).WriteString(tag, "true");
-        RefreshOfferScreen(tag);
+        // A fault in a screen must not keep the close from being counted and the next ad loaded.
+        Scene::Guard(this, "refresh the offer screen", [&] { RefreshOfferScreen(tag); });
     }
     amplitudeMngr->AdsEvent("video_ads_complete", adInfo, "success");
     CountCompletedAd(services);
@@ -115,6 +116,8 @@ void Rewarded::RefreshOfferScreen(const std::string& tag) {
         camer->SetActive(false);
         backgrCanvas->SetActive(true);
     } else {
+        // The part lists may have been hidden when this manager started: look again.
+        if (!enableElements) enableElements = GetScene().Find<EnableElements>();
         enableElements->DisableBnt();
     }
 }
