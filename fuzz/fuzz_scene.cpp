@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "../tests/platform/sceneio/SceneTestComponents.hpp"
+#include "platform/sceneio/SceneTestComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace {

@@ -106,7 +106,8 @@ class Checker {
     }
     void OnlyKeys(const Json& obj, const std::string& where,
                   std::initializer_list<const char*> allowed) {
-        for (auto& [key, value] : obj.items()) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            const std::string& key = it.key();
             bool ok = std::any_of(allowed.begin(), allowed.end(),
                                   [&](const char* a) { return key == a; });
             if (!ok) Fail(where + "/" + key, "unknown key");
