@@ -19,9 +19,11 @@ class EnemyCustomize : public ComponentOf<EnemyCustomize> {
     /// The saved level read by the last configuration.
     int tempPart = 0;
 
-    /// Configures the enemy's slots from the saved "LevelNumber": each slot shows exactly one of
-    /// its children. A faulty slot (no children, or its collider gone) ends the configuration
-    /// there, silently; the slots after it stay as they were.
+    /// Configures the enemy's slots from the saved "LevelNumber" L: each slot shows exactly one
+    /// of its children, child L while it has more than L, else one drawn at random (one draw per
+    /// slot). A stored L below 0 names no child and draws too. A faulty slot (no children, or a
+    /// missing reference) ends the configuration there, silently; the later slots stay as they
+    /// were.
     void ChangePart();
 
     /// Lists the fields a scene file may set.
