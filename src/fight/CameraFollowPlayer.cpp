@@ -3,8 +3,25 @@
 #include "platform/core/Scene.hpp"
 
 namespace rb {
+namespace {
 
-void CameraFollowPlayer::VisitFields(FieldVisitor& /*v*/) {}
-void CameraFollowPlayer::OnFrame() {}
+// The camera stands this far towards −x and −z of the player, at a fixed height whatever the
+// robot's own height (it does not follow a flying robot up).
+constexpr float kBackX = 16.5f;
+constexpr float kHeight = 0.3f;
+constexpr float kBackZ = 4.3f;
+
+}  // namespace
+
+void CameraFollowPlayer::VisitFields(FieldVisitor& v) {
+    v.Field("player", player, FieldRule{.required = true});
+}
+
+void CameraFollowPlayer::OnFrame() {
+    const SceneObject* target = player.Get();
+    if (!target) return;
+    const Vec3 p = target->GetTransform().Position();
+    GetTransform().SetPosition({p.x - kBackX, kHeight, p.z - kBackZ});
+}
 
 }  // namespace rb

@@ -8,8 +8,14 @@ namespace rb {
 class Joystick;
 class Rigidbody;
 
-/// Moves a robot's pelvis body along the fighting line and turns its animated pelvis towards the
-/// opponent.
+/// Moves a robot's pelvis body along the fighting line (the world's z axis) and turns its
+/// animated pelvis towards the opponent, every physics step.
+///
+/// The copy on an object tagged "Enemy" walks the enemy towards the player at 8 × its speed
+/// factor while the enemy's animator has "isWalk" set. Any other copy is the player's: while the
+/// pointer is held it drives the pelvis at 8 × the player's speed factor from the joystick's
+/// horizontal sign and, when flying is allowed, sets the vertical speed from the joystick's
+/// vertical axis (+2 above 0.7, −6 below −0.7). Velocities are set, not added.
 class PelvisDrag : public ComponentOf<PelvisDrag> {
   public:
     static constexpr const char* kTypeName = "PelvisDrag";
@@ -27,6 +33,13 @@ class PelvisDrag : public ComponentOf<PelvisDrag> {
     void VisitFields(FieldVisitor& v) override;
     /// Turns and drives the pelvis.
     void OnPhysicsStep() override;
+
+  private:
+    void PlayerStep(Rigidbody& body, SceneObject& bone, float d);
+    void EnemyStep(Rigidbody& body, SceneObject& bone, float d);
+    // Writes one error line, the first time this copy lacks something it reads.
+    void ReportMissing(const char* problem);
+    bool reportedMissing_ = false;
 };
 
 }  // namespace rb
