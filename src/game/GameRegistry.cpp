@@ -4,6 +4,7 @@
 #include "ads/OffersRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
+#include "fight/MovementRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterPlayStartComponents(registry);
     RegisterEndScreenComponents(registry);
     RegisterOffersComponents(registry);
+    RegisterMovementComponents(registry);
 }
 
 }  // namespace rb
