@@ -1,12 +1,94 @@
 #include "fight/TowerTrigger.hpp"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "fight/AnimationControl.hpp"
+#include "flow/WinElements.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/Prefs.hpp"
 
 namespace rb {
+namespace {
 
-void TowerTrigger::DeactiveWalking() {}
-void TowerTrigger::VisitFields(FieldVisitor& /*v*/) {}
-void TowerTrigger::OnCreate() {}
-void TowerTrigger::OnTriggerEnter(Collider& /*other*/) {}
+void SetBool(const Ref<Animator>& animator, const char* name, bool value) {
+    if (Animator* a = animator.Get()) a->SetBool(name, value);
+}
+
+}  // namespace
+
+void TowerTrigger::VisitFields(FieldVisitor& v) {
+    v.Field("victoryScreen", victoryScreen, FieldRule{.required = true});
+    v.Field("player", player, FieldRule{.required = true});
+    v.Field("enemy", enemy, FieldRule{.required = true});
+    v.Field("walls", walls, FieldRule{.required = true});
+}
+
+void TowerTrigger::OnCreate() {
+    if (SceneObject* e = enemy.Get()) startPosEnemy = e->GetTransform().Position();
+    startPosPlayer = Vec3{5.0f, -5.0f, -4.0f};
+    animControl = GetScene().Find<AnimationControl>();
+}
+
+void TowerTrigger::OnTriggerEnter(Collider& other) {
+    if (SceneObject* screen = victoryScreen.Get()) screen->SetActive(true);
+    const SceneObject& entered = other.Owner();
+    if (entered.CompareTag("Player")) {
+        ShowResult(&WinElements::FailedText, "FailedText");
+        Decided();
+    } else if (entered.CompareTag("Enemy")) {
+        AdvanceLevel();
+        ShowResult(&WinElements::VictoryText, "VictoryText");
+        Decided();
+    }
+}
+
+void TowerTrigger::DeactiveWalking() {
+    AnimationControl* control = animControl.Get();
+    if (!control) return;
+    SetBool(control->anim, "isPush", false);
+    SetBool(control->animEnemy, "isPush", false);
+    SetBool(control->anim, "isWalk", false);
+    SetBool(control->animEnemy, "isWalk", false);
+    control->isInMenu = true;
+}
+
+void TowerTrigger::AdvanceLevel() {
+    Prefs* prefs = GetScene().GetServices().prefs;
+    if (!prefs) {
+        Log::Error("TowerTrigger on '" + Owner().Path() +
+                   "': no preferences store, the won level is not saved");
+        return;
+    }
+    const std::int32_t level = prefs->ReadInt("LevelNumber");
+    // A damaged store may hold the largest value already; it stays there instead of wrapping
+    // around to a negative level.
+    const std::int32_t next = level == std::numeric_limits<std::int32_t>::max() ? level : level + 1;
+    prefs->WriteInt("LevelNumber", next);
+}
+
+void TowerTrigger::ShowResult(void (WinElements::*text)(), const char* name) {
+    SceneObject* screen = victoryScreen.Get();
+    WinElements* elements = screen ? screen->GetComponent<WinElements>() : nullptr;
+    if (!elements) {
+        Log::Error("TowerTrigger on '" + Owner().Path() +
+                   "': the end screen carries no WinElements; the result has no text");
+        return;
+    }
+    // A fault in the end screen must not leave the robots in the zone and the walls down.
+    Scene::Guard(elements, name, [&] { (elements->*text)(); });
+}
+
+void TowerTrigger::Decided() {
+    if (SceneObject* p = player.Get()) p->GetTransform().SetPosition(startPosPlayer);
+    if (SceneObject* e = enemy.Get()) e->GetTransform().SetPosition(startPosEnemy);
+    DeactiveWalking();
+    if (SceneObject* w = walls.Get()) w->SetActive(true);
+}
 
 }  // namespace rb

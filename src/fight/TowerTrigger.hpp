@@ -8,6 +8,7 @@ namespace rb {
 
 class AnimationControl;
 class Collider;
+class WinElements;
 
 /// The tower level's zone: the robot that enters it loses.
 class TowerTrigger : public ComponentOf<TowerTrigger> {
@@ -38,6 +39,14 @@ class TowerTrigger : public ComponentOf<TowerTrigger> {
     void OnCreate() override;
     /// Decides the tower level.
     void OnTriggerEnter(Collider& other) override;
+
+  private:
+    // Stores "LevelNumber" + 1 (absent counts as 0).
+    void AdvanceLevel();
+    // Calls text on the end screen's WinElements; a failure there is logged.
+    void ShowResult(void (WinElements::*text)(), const char* name);
+    // Both robots back at their places, walking stopped, walls back.
+    void Decided();
 };
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -42,6 +44,13 @@ class LocationChange : public ComponentOf<LocationChange> {
     void OnEnable() override;
     /// On a tower level, sets both robots pushing and shows the push button.
     void OnDisable() override;
+
+  private:
+    // "LevelNumber" as stored (0 when absent), widened so level arithmetic cannot overflow.
+    std::int64_t SavedLevel() const;
+    // Shows or hides list[index]; an entry the list lacks is skipped with an error line.
+    void SetListed(const std::vector<Ref<SceneObject>>& list, const char* listName,
+                   std::size_t index, bool active);
 };
 
 }  // namespace rb

@@ -1,0 +1,20 @@
+#include "fight/TowerRegistry.hpp"
+
+#include "fight/PartsDestroy.hpp"
+#include "fight/TowerTrigger.hpp"
+#include "flow/LocationChange.hpp"
+#include "flow/NewPlaneAppear.hpp"
+#include "flow/PlaceEnemyOnStart.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
+
+namespace rb {
+
+void RegisterTowerComponents(ComponentRegistry& registry) {
+    registry.Add<LocationChange>();
+    registry.Add<PlaceEnemyOnStart>();
+    registry.Add<NewPlaneAppear>();
+    registry.Add<TowerTrigger>();
+    registry.Add<PartsDestroy>();
+}
+
+}  // namespace rb
