@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
 #include "fight/MovementRegistry.hpp"
+#include "fight/TowerRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
@@ -19,6 +20,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterEndScreenComponents(registry);
     RegisterOffersComponents(registry);
     RegisterMovementComponents(registry);
+    RegisterTowerComponents(registry);
 }
 
 }  // namespace rb

@@ -243,9 +243,6 @@ TEST(TowerTrigger, StaysArmedSoEveryLaterEntryDecidesAgain) {
 TEST(TowerTrigger, TheVictoryTextReadsTheLevelAlreadyAdvanced) {
     TowerStage stage;
     ASSERT_TRUE(stage.PushBack(*stage.enemy));
-    if (stage.caption->GetText().empty())
-        GTEST_SKIP() << "this build's end screen writes no caption, so its reading cannot be seen";
-
     EXPECT_EQ(stage.caption->GetText(), "Victory");
     // With no level stored, the text runs with "LevelNumber" already 1: it offers item 1.
     EXPECT_FALSE(stage.elements->winObjects[0]->ActiveSelf());
