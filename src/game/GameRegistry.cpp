@@ -3,6 +3,7 @@
 #include "ads/AdsRegistry.hpp"
 #include "ads/OffersRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
+#include "assembly/AssemblyRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
 #include "fight/MovementRegistry.hpp"
 #include "fight/TowerRegistry.hpp"
@@ -16,6 +17,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterAnalyticsComponents(registry);
     RegisterAdsComponents(registry, account);
     RegisterCharacteristicsComponents(registry);
+    RegisterAssemblyComponents(registry);
     RegisterPlayStartComponents(registry);
     RegisterEndScreenComponents(registry);
     RegisterOffersComponents(registry);
