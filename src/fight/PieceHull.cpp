@@ -30,10 +30,10 @@ void Sphere(Vec3 centre, float radius, const Emit& emit) {
         for (int y = -1; y <= 1; ++y)
             for (int z = -1; z <= 1; ++z)
                 if (x || y || z)
-                    emit(centre + Vec3{static_cast<float>(x), static_cast<float>(y),
-                                       static_cast<float>(z)}
-                                          .Normalized() *
-                                      r);
+                    emit(centre +
+                         Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}
+                                 .Normalized() *
+                             r);
 }
 
 Vec3 AlongAxis(int axis, float d) {

@@ -109,8 +109,7 @@ void RobotsDeath::EnemyTakeDamage() {
     // The draw of the previous hit decides whether the next group breaks now.
     if (partNumber >= 0 && static_cast<std::size_t>(partNumber) < enemyParts.size()) {
         SceneObject* group = enemyParts[static_cast<std::size_t>(partNumber)].Get();
-        if (group &&
-            static_cast<std::size_t>(partNumber) < group->GetTransform().ChildCount() &&
+        if (group && static_cast<std::size_t>(partNumber) < group->GetTransform().ChildCount() &&
             isPartDestroy == kBreakDraw) {
             BreakGroup(GetScene(), group, partDeactivate);
             ++partNumber;
