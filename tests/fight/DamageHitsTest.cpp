@@ -210,6 +210,12 @@ TEST(DamageHits, LoosePiecesLandOnTheFloorWithAHullOfTheirShape) {
          [](SceneObject& p, GameFixture&) { p.AddComponent<SphereCollider>().SetRadius(0.25f); },
          0.25f, 0.03f},
         {"nothing at all", [](SceneObject&, GameFixture&) {}, 0.1f, 0.02f},
+        {"a held body of its own",
+         [](SceneObject& p, GameFixture&) {
+             p.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+             p.AddComponent<Rigidbody>().SetKinematic(true);
+         },
+         0.2f, 0.02f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +234,7 @@ TEST(DamageHits, LoosePiecesLandOnTheFloorWithAHullOfTheirShape) {
         rig.HitEnemy(41);
         ASSERT_EQ(rig.referee.partDeactivate.size(), 1u);
         SceneObject& loose = *rig.referee.partDeactivate[0].Get();
+        EXPECT_EQ(loose.GetComponents<Rigidbody>().size(), 1u);
         fx.Run(1.9);
         EXPECT_NEAR(loose.GetTransform().Position().y, c.restY, c.tolerance);
     }
