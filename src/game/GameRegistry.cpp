@@ -3,6 +3,7 @@
 #include "ads/AdsRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
+#include "fight/RobotRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
@@ -11,6 +12,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterAnalyticsComponents(registry);
     RegisterAdsComponents(registry, account);
     RegisterCharacteristicsComponents(registry);
+    RegisterRobotComponents(registry);
 }
 
 }  // namespace rb
