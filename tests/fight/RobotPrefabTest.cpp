@@ -119,12 +119,15 @@ TEST(RobotPrefab, PartsSlotsSensorsAndGroupsAreLaidOutForTheFight) {
         EXPECT_TRUE(slot.GetComponent<MeshRenderer>()->Enabled()) << path << ": placeholder";
         EXPECT_EQ(slot.GetTransform().ChildCount(), 0u) << path << ": variants go here";
     }
-    for (SceneObject* sensor : r.sensors) {
-        auto* sphere = sensor->GetComponent<SphereCollider>();
-        ASSERT_NE(sphere, nullptr) << sensor->Path();
-        EXPECT_TRUE(sphere->IsTrigger());
+    std::vector<SceneObject*> sensors = r.sensors;
+    sensors.push_back(&r.At(kPelvis + "/GroundSensor"));
+    for (SceneObject* sensor : sensors) {
+        ASSERT_NE(sensor->GetComponent<Collider>(), nullptr) << sensor->Path();
+        EXPECT_TRUE(sensor->GetComponent<Collider>()->IsTrigger()) << sensor->Path();
         EXPECT_EQ(sensor->GetComponent<MeshRenderer>(), nullptr) << "sensors are not drawn";
     }
+    for (SceneObject* sensor : r.sensors)
+        EXPECT_NE(sensor->GetComponent<SphereCollider>(), nullptr) << "a ball round the fist";
 
     // The armour groups, in the order the enemy should lose them: the group at position k
     // has more than k pieces, so each one breaks when its turn comes.

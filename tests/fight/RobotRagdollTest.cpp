@@ -39,6 +39,24 @@ class SensorTally : public ComponentOf<SensorTally> {
     }
 };
 
+/// Counts the floor entering and leaving a trigger.
+class GroundTally : public ComponentOf<GroundTally> {
+  public:
+    static constexpr const char* kTypeName = "GroundTally";
+    int enters = 0, leaves = 0;
+    bool touching = false;
+    void OnTriggerEnter(Collider& other) override {
+        if (!other.Owner().CompareTag("ground")) return;
+        ++enters;
+        touching = true;
+    }
+    void OnTriggerLeave(Collider& other) override {
+        if (!other.Owner().CompareTag("ground")) return;
+        ++leaves;
+        touching = false;
+    }
+};
+
 /// Tags the robot the way the scene does: every object of the physical skeleton that carries a
 /// solid collider (the parts, armour pieces and slots).
 void TagParts(const RobotHandle& r, const std::string& tag) {
@@ -100,17 +118,52 @@ TEST(RobotRagdoll, StaysUprightThroughThirtySecondsOfIdleWalkGuardAndEveryPunch)
 }
 
 TEST(RobotRagdoll, TurnsToFaceWhereItsAnimatedPelvisIsTurned) {
+    struct Case {
+        float skeletonYaw;  // the animated skeleton's own turn in the instance
+        float pelvisYaw;    // the world turn the movement code gives the animated pelvis
+        float facingYaw;    // where the physical pelvis then faces
+    };
+    // The turned skeleton is how an instance mirrors the movement code's idea of forward.
+    const Case cases[] = {{0, 180, 180}, {0, 0, 0}, {180, 180, 0}, {180, 0, 180}};
+    for (const Case& c : cases) {
+        RobotTestRig rig;
+        RobotHandle& r = rig.Spawn("Player", {0, 0, 0});
+        r.At("Skeleton").GetTransform().SetLocalRotation(Quat::Euler(0, c.skeletonYaw, 0));
+        rig.Start();
+        r.At("Skeleton/Pelvis").GetTransform().SetRotation(Quat::Euler(0, c.pelvisYaw, 0));
+        for (int i = 0; i < 60; ++i) rig.Frame();
+        EXPECT_LT(Quat::Angle(r.pelvis->Rotation(), Quat::Euler(0, c.facingYaw, 0)), 3.0f)
+            << c.skeletonYaw << " " << c.pelvisYaw;
+        EXPECT_LT(r.PelvisTiltDeg(), 2.0f);
+        EXPECT_GT(r.pelvis->Position().y, 0.85f);
+    }
+}
+
+TEST(RobotRagdoll, ASpringHopLiftsItsGroundSensorOffTheFloorAndItLandsOnItsFeet) {
     RobotTestRig rig;
     RobotHandle& r = rig.Spawn("Player", {0, 0, 0});
+    auto& ground = r.At("Body/Balance/Pelvis/GroundSensor").AddComponent<GroundTally>();
     rig.Start();
-    for (float yaw : {180.0f, 0.0f}) {
-        // What the movement code does when the opponent is behind or ahead.
-        r.At("Skeleton/Pelvis").GetTransform().SetRotation(Quat::Euler(0, yaw, 0));
-        for (int i = 0; i < 60; ++i) rig.Frame();
-        EXPECT_LT(Quat::Angle(r.pelvis->Rotation(), Quat::Euler(0, yaw, 0)), 3.0f) << yaw;
-        EXPECT_LT(r.PelvisTiltDeg(), 2.0f) << yaw;
-        EXPECT_GT(r.pelvis->Position().y, 0.85f) << yaw;
+    r.Only({"isDefense"});
+    for (int i = 0; i < 50; ++i) rig.Frame();
+    ASSERT_TRUE(ground.touching) << "standing";
+    EXPECT_EQ(ground.leaves, 0) << "a standing robot keeps touching the floor";
+
+    r.pelvis->AddForce({0, 2500, 0});  // the spring legs' hop: one step of 2500 N on the pelvis
+    float highest = 0, worstTilt = 0;
+    for (int i = 0; i < 100; ++i) {
+        rig.Frame();
+        highest = std::max(highest, r.pelvis->Position().y);
+        worstTilt = std::max(worstTilt, r.PelvisTiltDeg());
     }
+    std::printf("[ figures  ] hop: pelvis up to %.2f m, tilt at most %.2f deg\n", highest,
+                worstTilt);
+    EXPECT_GT(highest, 1.2f);
+    EXPECT_EQ(ground.leaves, 1);
+    EXPECT_EQ(ground.enters, 2) << "left the floor once and landed once";
+    EXPECT_TRUE(ground.touching);
+    EXPECT_LT(worstTilt, 8.0f);
+    EXPECT_GT(r.pelvis->Position().y, 0.85f) << "back on its feet";
 }
 
 TEST(RobotRagdoll, TwoRobotsWalkingIntoEachOtherHitEachOtherWithTheirHandSensors) {
