@@ -7,6 +7,7 @@
 #include "assembly/CharacteristicsRegistry.hpp"
 #include "fight/FightCoreRegistry.hpp"
 #include "fight/MovementRegistry.hpp"
+#include "fight/RobotRegistry.hpp"
 #include "fight/TowerRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
@@ -24,6 +25,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterOffersComponents(registry);
     RegisterFightCoreComponents(registry);
     RegisterMovementComponents(registry);
+    RegisterRobotComponents(registry);
     RegisterTowerComponents(registry);
 }
 
