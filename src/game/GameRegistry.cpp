@@ -7,6 +7,7 @@
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
+#include "prototypes/PrototypesRegistry.hpp"
 
 namespace rb {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterPlayStartComponents(registry);
     RegisterEndScreenComponents(registry);
     RegisterOffersComponents(registry);
+    RegisterPrototypesComponents(registry);
 }
 
 }  // namespace rb
