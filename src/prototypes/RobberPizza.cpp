@@ -36,7 +36,7 @@ void RobberPizza::OnFrame() {
     Scene& scene = GetScene();
     const float dt = static_cast<float>(scene.GetClock().DeltaTime());
 
-    // 1. A press sends the camera back, the next one brings it to camPlace again, and every
+    // A press sends the camera back, the next one brings it to camPlace again, and every
     // later one restarts the wait before it moves.
     if (scene.System<Input>().PointerPressed()) {
         if (isCameraSwap) {
@@ -50,12 +50,11 @@ void RobberPizza::OnFrame() {
         }
     }
 
-    // 2.
-    counter2 += dt;
+    counter2 += dt;  // seconds since the robber set off
 
     Camera* camera = Camera::Main(scene);
     if (isWalk) {
-        // 3. Walking, and from the second second on the pizza flies.
+        // Walking, and after the first second the pizza flies.
         GetTransform().SetPosition(GetTransform().Position() +
                                    GetTransform().Forward() * (dt / 2.5f));
         if (counter2 > 1) {
@@ -68,7 +67,7 @@ void RobberPizza::OnFrame() {
         }
         if (!isCameraSwap) return;
     } else if (!isCameraSwap) {
-        // 4. Fallen: a second after the robber stopped (or after the last press), the camera
+        // Fallen: a second after the robber stopped (or after the last press), the camera
         // heads to camPlace.
         camTimer += dt;
         if (camTimer > 1) {
@@ -84,7 +83,7 @@ void RobberPizza::OnFrame() {
         return;
     }
 
-    // 5. Heading back to the first place.
+    // Heading back to the first place (the back trip's clock never restarts).
     counter3 += dt;
     if (counter3 > 1 && camera)
         camera->GetTransform().SetPosition(

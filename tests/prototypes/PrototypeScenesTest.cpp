@@ -69,6 +69,10 @@ struct SceneCase {
     std::function<void(SideScene&)> check;
 };
 
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void RobberMoney(SideScene& s) {
     auto& robber = *s.Object("Robber").GetComponent<RobberInCOL>();
     EXPECT_FALSE(robber.isRun);

@@ -14,6 +14,8 @@ void PhysicsPicker::OnEnable() {
 }
 
 void PhysicsPicker::OnDisable() {
+    for (PhysicsPicker* other : GetScene().FindAll<PhysicsPicker>())
+        if (other != this && other->IsActiveAndEnabled()) return;  // it keeps picking
     if (EventSystem* events = GetScene().FindSystem<EventSystem>()) events->SetWorldPicker({});
 }
 

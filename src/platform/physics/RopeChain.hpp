@@ -17,7 +17,8 @@ class Rigidbody;
 ///
 /// When the component is created it builds the chain as children of its object, named
 /// "RopeLink0", "RopeLink1", ...: `rope`'s particleCount links (1 to kMaxLinks) share the rope's
-/// length (world units, from the object's origin down its local -y axis). Each link is a dynamic
+/// length (in the object's local units, so world units on an unscaled object; a length that is
+/// not above 0 reads as 2), from the object's origin down its local -y axis. Each link is a dynamic
 /// Rigidbody of `linkMass` kilograms with a SphereCollider; a Joint pins the first link to the
 /// world at the object's origin, a Joint joins each further link to the one above it, and, when
 /// `load` is set, a Joint on the last link holds `load` where it hangs when the chain is built
@@ -28,7 +29,8 @@ class Rigidbody;
 /// Tearing: at every physics step, before the world steps, a chain whose rope reads a tear
 /// resistance of 0 (see ParticleRope::TearResistance) loses the joint at `tearLink`: what hangs
 /// below falls. A torn chain stays torn whatever the multiplier does later; while the multiplier
-/// is above 0 the links hold any load.
+/// is above 0 the links hold any load (stretching a little under a heavy one: the solver's joints
+/// give slightly, about 10 % of the length for a load five times a link's mass).
 class RopeChain : public ComponentOf<RopeChain> {
   public:
     static constexpr const char* kTypeName = "RopeChain";
@@ -42,8 +44,8 @@ class RopeChain : public ComponentOf<RopeChain> {
     Ref<Rigidbody> load;
     /// Mass of each link in kilograms (values not above 0, or not numbers, read as 0.05).
     float linkMass = 0.05f;
-    /// Radius of each link's sphere collider in world units, at most 0.45 of a link's length so
-    /// links never touch their neighbours' neighbours (values not above 0 read as 0.05).
+    /// Radius of each link's sphere collider in the object's units, at most 0.45 of a link's length
+    /// so links never touch their neighbours' neighbours (values not above 0 read as 0.05).
     float linkRadius = 0.05f;
     /// Which joint tears, counted from the top: 0 pins the chain to its object, i (1 to links-1)
     /// joins link i to link i-1, links joins the load. -1 (default), or any value out of range:

@@ -55,17 +55,23 @@ TEST(PhysicsPicker, ATapReachesTheSolidColliderUnderItThroughTriggers) {
     EXPECT_EQ(p.boxClicks.clicks, 1);
 }
 
-TEST(PhysicsPicker, WithoutALivePickerOrCameraTapsReachNoObject) {
+TEST(PhysicsPicker, TapsReachObjectsWhileSomePickerAndACameraAreLive) {
     PickScene p;
     p.picker.SetEnabled(false);
     p.Tap(p.centre);
     EXPECT_EQ(p.boxClicks.clicks, 0);
 
+    // A second picker keeps picking when one of the two stops.
     p.picker.SetEnabled(true);
+    auto& spare = p.s.scene.CreateObject("Spare").AddComponent<PhysicsPicker>();
+    spare.SetEnabled(false);
+    p.Tap(p.centre);
+    EXPECT_EQ(p.boxClicks.clicks, 1);
+
     p.camera.GetComponent<Camera>()->SetEnabled(false);
     EXPECT_EQ(PhysicsPicker::Pick(p.s.scene, p.centre), nullptr);
     p.Tap(p.centre);
-    EXPECT_EQ(p.boxClicks.clicks, 0);
+    EXPECT_EQ(p.boxClicks.clicks, 1);
 }
 
 }  // namespace rb
