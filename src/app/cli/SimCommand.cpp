@@ -62,7 +62,16 @@ int RunSim(const SimOptions& options) {
                 (options.scene.empty() ? MainScenePath().string() : options.scene).c_str(),
                 static_cast<unsigned long long>(options.seed), options.seconds, Clock::kFixedStep);
     std::printf("loaded: %zu objects, %zu components\n", scene.ObjectCount(), CountComponents(scene));
-    game->RunFor(options.seconds);
+    // Information lines are printed as they are written, with the game time of their frame.
+    const long frames = static_cast<long>(options.seconds / Clock::kFixedStep + 0.5);
+    std::size_t printed = 0;
+    for (long i = 0; i < frames; ++i) {
+        game->Frame(Clock::kFixedStep);
+        std::vector<LogLine> lines = log.Lines();
+        for (; printed < lines.size(); ++printed)
+            if (lines[printed].level == LogLevel::Info)
+                std::printf("%8.2f s  %s\n", scene.GetClock().Time(), lines[printed].text.c_str());
+    }
     const Clock& clock = scene.GetClock();
     std::printf("ran: %llu frames, %llu physics steps, game time %.2f s\n",
                 static_cast<unsigned long long>(clock.FrameCount()),
