@@ -9,6 +9,7 @@
 #include "fight/TowerRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
+#include "fight/RobotRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
@@ -23,6 +24,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterOffersComponents(registry);
     RegisterMovementComponents(registry);
     RegisterTowerComponents(registry);
+    RegisterRobotComponents(registry);
 }
 
 }  // namespace rb
