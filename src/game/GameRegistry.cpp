@@ -9,6 +9,7 @@
 #include "fight/TowerRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
+#include "fight/FightCoreRegistry.hpp"
 #include "fight/RobotRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
@@ -25,6 +26,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterMovementComponents(registry);
     RegisterTowerComponents(registry);
     RegisterRobotComponents(registry);
+    RegisterFightCoreComponents(registry);
 }
 
 }  // namespace rb
