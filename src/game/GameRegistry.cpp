@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsRegistry.hpp"
 #include "assembly/AssemblyRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
+#include "fight/FightCoreRegistry.hpp"
 #include "fight/MovementRegistry.hpp"
 #include "fight/TowerRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
@@ -23,6 +24,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterPlayStartComponents(registry);
     RegisterEndScreenComponents(registry);
     RegisterOffersComponents(registry);
+    RegisterFightCoreComponents(registry);
     RegisterMovementComponents(registry);
     RegisterTowerComponents(registry);
     RegisterRobotComponents(registry);
