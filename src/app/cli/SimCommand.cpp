@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -79,6 +80,9 @@ void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string&
         while (scene.GetClock().Time() - start < kLevelCap) {
             bot.Step();
             game.Frame(Clock::kFixedStep);
+            if (std::getenv("RB_BOT_TRACE"))
+                std::fprintf(stderr, "%.2f phase %d\n", scene.GetClock().Time(),
+                             static_cast<int>(bot.Current()));
             if (bot.Current() == Bot::Phase::Fight && !fought) {
                 fought = true;
                 place = Location(scene);
