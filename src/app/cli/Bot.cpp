@@ -5,6 +5,9 @@
 #include "game/GameRuntime.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/services/TestAdNetwork.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/RectLayout.hpp"
 
 namespace rb {
@@ -13,6 +16,7 @@ namespace {
 constexpr const char* kAssembly = "CustomizebleCanvas/Line";
 constexpr const char* kHud = "JoystickCanv/Joystick";
 constexpr const char* kNext = "VictoryScreen/Next";
+constexpr const char* kGet = "VictoryScreen/Get";
 constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 // Frames between two presses, so each press is its own down and up.
@@ -44,7 +48,15 @@ void Bot::Step() {
         --wait_;
         return;
     }
-    if (Shown(kNext)) {
+    // A test ad on screen: the player watches it and closes it.
+    if (TestAdNetwork* ads = game_.GetServices().LocalAds(); ads && ads->ShowingAd()) {
+        phase_ = Phase::Other;
+        ads->CloseTestAd();
+        ++adsClosed_;
+        wait_ = kPressGap;
+        return;
+    }
+    if (Shown(kNext) || Shown(kGet)) {
         phase_ = Phase::EndScreen;
         EndScreen();
     } else if (Shown(kHud)) {
@@ -85,31 +97,34 @@ void Bot::Fight() {
     const Vec2 c = r.Center();
     const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
     Input& input = game_.GetInput();
+    // Now and then the bot lets go for half a second: the robot guards while nobody touches it.
+    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
+    if (held_ && (rng_ >> 33) % 150 == 0) {
+        input.PointerUp(c.x, c.y);
+        held_ = false;
+        wait_ = 25;
+        return;
+    }
     if (!held_) {
         input.PointerDown(c.x, c.y);
         held_ = true;
     }
-    if (std::fabs(d) > kReach) {
-        // The stick pushed left drives towards +z.
-        const float dx = (d > 0 ? -0.5f : 0.5f) * r.width;
-        input.PointerMove(c.x + dx, c.y);
-    } else {
-        // In reach: a short release (guard) now and then, else keep the stick centred to punch.
-        rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
-        if ((rng_ >> 33) % 8 == 0) {
-            input.PointerUp(c.x, c.y);
-            held_ = false;
-            wait_ = 2;
-        } else {
-            input.PointerMove(c.x, c.y - 0.3f * r.height);
-        }
-    }
+    // The stick always leans towards the enemy (left drives towards +z): a centred stick would
+    // keep the guard up and no punch would count. Far away it leans fully, in reach a little.
+    const float lean = std::fabs(d) > kReach ? 0.5f : 0.2f;
+    input.PointerMove(c.x + (d > 0 ? -lean : lean) * r.width, c.y);
 }
 
 void Bot::EndScreen() {
     if (held_) {
         game_.GetInput().PointerUp(0, 0);
         held_ = false;
+        return;
+    }
+    // The offered item is taken through the get button once an ad is ready; else next.
+    if (SceneObject* get = Shown(kGet)) {
+        Button* button = get->GetComponent<Button>();
+        if (button && button->IsInteractable()) Tap(*get);
         return;
     }
     if (SceneObject* next = Shown(kNext)) Tap(*next);

@@ -21,6 +21,8 @@ class Bot {
     void Step();
     /// The phase seen by the last Step.
     Phase Current() const { return phase_; }
+    /// Test ads the bot has watched and closed.
+    int AdsClosed() const { return adsClosed_; }
 
   private:
     void Tap(SceneObject& element);
@@ -34,6 +36,7 @@ class Bot {
     Phase phase_ = Phase::Other;
     int wait_ = 0;
     bool held_ = false;
+    int adsClosed_ = 0;
 };
 
 }  // namespace rb
