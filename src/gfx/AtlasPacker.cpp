@@ -16,7 +16,7 @@ std::optional<AtlasPacker::Spot> AtlasPacker::Insert(int w, int h) {
     if (pw > width_ + padding_ || ph > height_ + padding_) return std::nullopt;
     Shelf* best = nullptr;
     for (Shelf& s : shelves_) {
-        if (s.height < h || s.used + w > width_) continue;
+        if (s.height < ph || s.used + w > width_) continue;
         // Prefer the shelf that wastes the least height; skip shelves far too tall.
         if (s.height > h * 2 + 4) continue;
         if (!best || s.height < best->height) best = &s;

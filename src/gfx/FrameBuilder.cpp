@@ -189,7 +189,7 @@ void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
         WorldBounds(*mr, lo, hi);
         Vec3 centre = (lo + hi) * 0.5f;
         if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) continue;
-        // The highest ground surface under the body's centre, not above its lowest point.
+        // The highest ground surface under the body's centre and below it.
         bool found = false;
         float groundY = 0;
         for (const Ground& g : grounds) {
@@ -197,11 +197,11 @@ void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
                               centre.z > g.hi.z))
                 continue;
             float top = g.hi.y;
-            if (top > lo.y + 0.05f) continue;
+            if (top > centre.y) continue;
             if (!found || top > groundY) groundY = top, found = true;
         }
         if (!found) continue;
-        float height = lo.y - groundY;
+        float height = std::max(0.0f, lo.y - groundY);
         float fade = settings_.shadowFadeHeight > 0 ? 1 - height / settings_.shadowFadeHeight : 0;
         if (fade <= 0) continue;
         float strength = std::clamp(settings_.shadowStrength * fade, 0.0f, 1.0f);

@@ -24,7 +24,7 @@ struct RenderSettings {
     /// the plane through their position when they have none). Without any, the ground is y = 0.
     std::string groundTag = "ground";
     /// Darkness at the centre of a contact shadow of a body resting on the ground (0..1).
-    float shadowStrength = 0.42f;
+    float shadowStrength = 0.5f;
     /// Height above the ground at which a body's shadow has faded out, world units.
     float shadowFadeHeight = 2.5f;
     /// Most particles drawn per frame.

@@ -21,8 +21,22 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-bool Contains(const std::string& haystack, const char* word) {
-    return haystack.find(word) != std::string::npos;
+/// The words of a sprite name, lower case: split at anything but letters and digits, and
+/// where a lower-case letter meets an upper-case one ("btnPlay" is "btn", "play").
+std::vector<std::string> Words(std::string_view name) {
+    std::vector<std::string> words;
+    std::string current;
+    char previous = 0;
+    for (char ch : name) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool alnum = std::isalnum(c) != 0;
+        bool split = !alnum || (std::isupper(c) && std::islower(static_cast<unsigned char>(previous)));
+        if (split && !current.empty()) words.push_back(std::move(current)), current.clear();
+        if (alnum) current.push_back(static_cast<char>(std::tolower(c)));
+        previous = ch;
+    }
+    if (!current.empty()) words.push_back(current);
+    return words;
 }
 
 bool Finite(UiRect r) {
@@ -107,30 +121,30 @@ void UiPainter::Icon(UiRect rect, char32_t codepoint, Color color) {
 }
 
 char32_t UiPainter::IconFor(std::string_view sprite) {
-    std::string s(sprite);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (s.empty()) return 0;
-    if (Contains(s, "close") || Contains(s, "cross")) return U'\u2715';
-    if (Contains(s, "play") || Contains(s, "video") || Contains(s, "ad_")) return U'\u25B6';
-    if (Contains(s, "star")) return U'\u2605';
-    if (Contains(s, "heart") || Contains(s, "life")) return U'\u2665';
-    if (Contains(s, "check") || Contains(s, "tick") || Contains(s, "complete")) return U'\u2713';
-    if (Contains(s, "arrow") || Contains(s, "next")) return U'\u279C';
-    if (Contains(s, "hand") || Contains(s, "finger") || Contains(s, "tutor")) return U'\u261D';
-    if (Contains(s, "sword") || Contains(s, "saber")) return U'\u2694';
-    if (Contains(s, "shield")) return U'\u26E8';
-    if (Contains(s, "coin") || Contains(s, "money")) return U'\u25CF';
+    struct Icon {
+        const char* word;
+        char32_t glyph;
+    };
+    static constexpr Icon kIcons[] = {
+        {"close", U'\u2715'},  {"cross", U'\u2715'},    {"exit", U'\u2715'},   {"play", U'\u25B6'},
+        {"video", U'\u25B6'},  {"ad", U'\u25B6'},       {"star", U'\u2605'},   {"heart", U'\u2665'},
+        {"life", U'\u2665'},   {"check", U'\u2713'},    {"tick", U'\u2713'},   {"done", U'\u2713'},
+        {"arrow", U'\u279C'},  {"next", U'\u279C'},     {"hand", U'\u261D'},   {"finger", U'\u261D'},
+        {"tutor", U'\u261D'},  {"sword", U'\u2694'},    {"saber", U'\u2694'},  {"coin", U'\u25CF'},
+        {"money", U'\u25CF'},  {"settings", U'\u2699'}, {"gear", U'\u2699'},
+    };
+    for (const std::string& word : Words(sprite))
+        for (const Icon& icon : kIcons)
+            if (word == icon.word) return icon.glyph;
     return 0;
 }
 
 float UiPainter::CornerRadius(std::string_view sprite, UiRect rect, float unitScale) {
     if (sprite.empty()) return 0;
-    std::string s(sprite);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     float shortSide = std::min(rect.width, rect.height);
-    if (Contains(s, "circle") || Contains(s, "round") || Contains(s, "knob") || Contains(s, "dot") ||
-        Contains(s, "joystick"))
-        return shortSide * 0.5f;
+    for (const std::string& w : Words(sprite))
+        if (w == "circle" || w == "round" || w == "knob" || w == "dot" || w == "joystick" || w == "ring")
+            return shortSide * 0.5f;
     return std::min(shortSide * 0.25f, 14.0f * unitScale);
 }
 

@@ -35,10 +35,13 @@ class UiPainter {
     /// element's pixels per reference unit (text size, corner radii).
     void Item(const UiDrawItem& item, float unitScale);
 
-    /// The icon drawn for a sprite name, or 0 for none. Names are matched by the words they
-    /// contain ("close", "play", "star", ...), ignoring case.
+    /// The icon drawn for a sprite name, or 0 for none: the first word of the name (split at
+    /// anything but letters and digits and at camel case, ignoring case) that names an icon ("close",
+    /// "play", "star", "heart", "check", "arrow", "hand", ...).
     static char32_t IconFor(std::string_view sprite);
-    /// Corner radius in pixels an image with this sprite gets.
+    /// Corner radius in pixels an image with this sprite gets: none without a sprite, a circle
+    /// for names with the word "circle", "round", "knob", "dot", "ring" or "joystick", else a
+    /// rounded corner of a quarter of the short side, at most 14 units.
     static float CornerRadius(std::string_view sprite, UiRect rect, float unitScale);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
