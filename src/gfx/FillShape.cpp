@@ -36,7 +36,8 @@ std::vector<Vec2> FillShape::Polygon(UiRect r, Image::Fill method, float amount)
             float top = r.Bottom() - r.height * a;
             return {{r.x, top}, {r.Right(), top}, {r.Right(), r.Bottom()}, {r.x, r.Bottom()}};
         }
-        case Image::Fill::Radial: break;
+        case Image::Fill::Radial:
+            break;
     }
     Vec2 c = r.Center();
     float end = kTwoPi * a;
@@ -44,7 +45,8 @@ std::vector<Vec2> FillShape::Polygon(UiRect r, Image::Fill method, float amount)
     float cornerAngle = std::atan2(r.width * 0.5f, r.height * 0.5f);
     const float angles[4] = {cornerAngle, kTwoPi / 2 - cornerAngle, kTwoPi / 2 + cornerAngle,
                              kTwoPi - cornerAngle};
-    const Vec2 corners[4] = {{r.Right(), r.y}, {r.Right(), r.Bottom()}, {r.x, r.Bottom()}, {r.x, r.y}};
+    const Vec2 corners[4] = {
+        {r.Right(), r.y}, {r.Right(), r.Bottom()}, {r.x, r.Bottom()}, {r.x, r.y}};
     std::vector<Vec2> out{c, {c.x, r.y}};
     for (int i = 0; i < 4; ++i)
         if (angles[i] < end) out.push_back(corners[i]);

@@ -89,7 +89,8 @@ Font::Bitmap Font::Rasterise(char32_t codepoint, float pixels) const {
     Bitmap b;
     float s = stbtt_ScaleForMappingEmToPixels(&impl_->info, pixels);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(codepoint), s, s, &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(codepoint), s, s, &x0, &y0, &x1,
+                                &y1);
     if (x1 <= x0 || y1 <= y0) return b;
     b.width = x1 - x0;
     b.height = y1 - y0;

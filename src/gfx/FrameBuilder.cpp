@@ -124,7 +124,8 @@ void FrameBuilder::AddMeshes(Scene& scene, RenderFrame& out) {
     for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
         if (!mr->IsActiveAndEnabled()) continue;
         MeshLibrary::Entry entry = meshes_.Acquire(mr->mesh, mr->size);
-        Mat4 model = mr->GetTransform().LocalToWorld() * Mat4::TRS({}, Quat::Identity(), entry.scale);
+        Mat4 model =
+            mr->GetTransform().LocalToWorld() * Mat4::TRS({}, Quat::Identity(), entry.scale);
         if (!FiniteMatrix(model)) continue;
         MeshInstance inst;
         float det = 0;
@@ -188,13 +189,14 @@ void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
         Vec3 lo, hi;
         WorldBounds(*mr, lo, hi);
         Vec3 centre = (lo + hi) * 0.5f;
-        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) continue;
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
+            continue;
         // The highest ground surface under the body's centre and below it.
         bool found = false;
         float groundY = 0;
         for (const Ground& g : grounds) {
-            if (g.bounded && (centre.x < g.lo.x || centre.x > g.hi.x || centre.z < g.lo.z ||
-                              centre.z > g.hi.z))
+            if (g.bounded &&
+                (centre.x < g.lo.x || centre.x > g.hi.x || centre.z < g.lo.z || centre.z > g.hi.z))
                 continue;
             float top = g.hi.y;
             if (top > centre.y) continue;
@@ -211,8 +213,12 @@ void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         ShadowVertex v[4];
         for (int k = 0; k < 4; ++k)
-            v[k] = {centre.x + corners[k][0] * radius, y, centre.z + corners[k][1] * radius,
-                    corners[k][0], corners[k][1], strength};
+            v[k] = {centre.x + corners[k][0] * radius,
+                    y,
+                    centre.z + corners[k][1] * radius,
+                    corners[k][0],
+                    corners[k][1],
+                    strength};
         out.shadows.insert(out.shadows.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         ++out.counts.shadows;
     }
@@ -241,7 +247,7 @@ void FrameBuilder::AddParticles(Scene& scene, const Quat& cameraRotation, Render
             // Confetti flutters: each piece spins about the view axis and flips over.
             float spin = static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
             float flip = 0.35f + 0.65f * std::fabs(std::cos(static_cast<float>(p.age) * 5.0f +
-                                                             static_cast<float>(h % 100)));
+                                                            static_cast<float>(h % 100)));
             float cs = std::cos(spin), sn = std::sin(spin);
             Vec3 ax = (right * cs + up * sn) * (size * 0.5f);
             Vec3 ay = (up * cs - right * sn) * (size * 0.5f * flip);

@@ -43,12 +43,13 @@ class FrameBuilder {
 
     /// Builds the frame for a screen of `screen` pixels. `screens` (may be null) adds the
     /// services' screens on top; `now` is the services' clock in seconds.
-    void Build(Scene& scene, Vec2 screen, const ServiceScreens* screens, double now, RenderFrame& out);
+    void Build(Scene& scene, Vec2 screen, const ServiceScreens* screens, double now,
+               RenderFrame& out);
 
     const RenderSettings& Settings() const { return settings_; }
     /// The world-to-clip matrix of a camera for a screen (left-handed view: +z forward).
-    static Mat4 ViewProjection(const Vec3& position, const Quat& rotation, float fovDeg, float aspect,
-                               float nearZ, float farZ);
+    static Mat4 ViewProjection(const Vec3& position, const Quat& rotation, float fovDeg,
+                               float aspect, float nearZ, float farZ);
 
   private:
     void AddMeshes(Scene& scene, RenderFrame& out);

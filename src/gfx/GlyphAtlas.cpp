@@ -38,7 +38,8 @@ void GlyphAtlas::BeginFrame() {
 
 const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codepoint, int pixels) {
     pixels = std::clamp(pixels, kMinPixels, kMaxPixels);
-    std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixels);
+    std::uint64_t key =
+        (static_cast<std::uint64_t>(codepoint) << 16) | static_cast<std::uint64_t>(pixels);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     if (overflowed_) return nullptr;
     float px = static_cast<float>(pixels);
@@ -58,10 +59,11 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codepoint, int pixels) {
         g.width = bitmap.width;
         g.height = bitmap.height;
         for (int row = 0; row < g.height; ++row)
-            std::memcpy(&pixels_[static_cast<std::size_t>(g.y + row) * static_cast<std::size_t>(size_) +
-                                 static_cast<std::size_t>(g.x)],
-                        &bitmap.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width)],
-                        static_cast<std::size_t>(g.width));
+            std::memcpy(
+                &pixels_[static_cast<std::size_t>(g.y + row) * static_cast<std::size_t>(size_) +
+                         static_cast<std::size_t>(g.x)],
+                &bitmap.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width)],
+                static_cast<std::size_t>(g.width));
         ++version_;
     }
     return &glyphs_.emplace(key, g).first->second;

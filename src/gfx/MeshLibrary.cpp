@@ -29,8 +29,8 @@ MeshLibrary::Entry MeshLibrary::Acquire(const std::string& name, Vec3 size) {
         shape = "box";
     }
     long mx = Millimetres(size.x), my = Millimetres(size.y), mz = Millimetres(size.z);
-    std::string key = shape + "|" + std::to_string(mx) + "|" + std::to_string(my) + "|" +
-                      std::to_string(mz);
+    std::string key =
+        shape + "|" + std::to_string(mx) + "|" + std::to_string(my) + "|" + std::to_string(mz);
     if (auto it = byKey_.find(key); it != byKey_.end()) return {it->second, {1, 1, 1}};
     Vec3 rounded{static_cast<float>(mx) / 1000.0f, static_cast<float>(my) / 1000.0f,
                  static_cast<float>(mz) / 1000.0f};
@@ -38,8 +38,9 @@ MeshLibrary::Entry MeshLibrary::Acquire(const std::string& name, Vec3 size) {
         // Too many sizes: one unit mesh per shape, scaled by the caller.
         std::string unitKey = shape + "|unit";
         auto it = byKey_.find(unitKey);
-        int id = it != byKey_.end() ? it->second
-                                    : (byKey_[unitKey] = Add(PrimitiveMesh::ForRenderer(shape, {1, 1, 1})));
+        int id = it != byKey_.end()
+                     ? it->second
+                     : (byKey_[unitKey] = Add(PrimitiveMesh::ForRenderer(shape, {1, 1, 1})));
         Vec3 scale = rounded;
         if (shape == "sphere") scale = {rounded.x, rounded.x, rounded.x};
         if (shape == "capsule" || shape == "cylinder") scale = {rounded.x, rounded.y, rounded.x};

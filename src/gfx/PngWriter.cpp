@@ -12,7 +12,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
                            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
 }
 
-void Chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
+void Chunk(std::vector<std::uint8_t>& out, const char type[4],
+           const std::vector<std::uint8_t>& data) {
     Put32(out, static_cast<std::uint32_t>(data.size()));
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -46,7 +47,8 @@ std::uint32_t PngWriter::Adler32(const std::uint8_t* data, std::size_t size) {
     return (b << 16) | a;
 }
 
-std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> PngWriter::Encode(int width, int height,
+                                            const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || width > 65536 || height > 65536) return {};
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     if (rgba.size() < row * static_cast<std::size_t>(height)) return {};
@@ -77,7 +79,8 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::ve
     std::vector<std::uint8_t> header;
     Put32(header, static_cast<std::uint32_t>(width));
     Put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+    header.insert(header.end(),
+                  {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
     Chunk(out, "IHDR", header);
     Chunk(out, "IDAT", z);
     Chunk(out, "IEND", {});
@@ -95,7 +98,8 @@ bool PngWriter::Write(const std::filesystem::path& path, int width, int height,
     tmp += ".part";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
         if (!f) {
             if (error) *error = "cannot write " + tmp.string();
             std::error_code ec;

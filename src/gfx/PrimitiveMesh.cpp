@@ -29,7 +29,8 @@ std::uint32_t AddVertex(MeshData& m, Vec3 p, Vec3 n) {
 void AddFlat(MeshData& m, std::initializer_list<Vec3> corners, Vec3 normal) {
     std::vector<std::uint32_t> ids;
     for (Vec3 p : corners) ids.push_back(AddVertex(m, p, normal));
-    for (std::size_t i = 1; i + 1 < ids.size(); ++i) AddTriangle(m, ids[0], ids[i], ids[i + 1], normal);
+    for (std::size_t i = 1; i + 1 < ids.size(); ++i)
+        AddTriangle(m, ids[0], ids[i], ids[i + 1], normal);
 }
 
 float Component(Vec3 v, int axis) {
@@ -59,7 +60,8 @@ MeshData Lathe(const std::vector<ProfilePoint>& profile, int segments) {
         for (int j = 0; j < s; ++j) {
             float a = 2 * kPi * static_cast<float>(j) / static_cast<float>(s);
             float c = std::cos(a), sn = std::sin(a);
-            AddVertex(m, {p.radius * c, p.y, p.radius * sn}, {p.normalRadial * c, p.normalY, p.normalRadial * sn});
+            AddVertex(m, {p.radius * c, p.y, p.radius * sn},
+                      {p.normalRadial * c, p.normalY, p.normalRadial * sn});
         }
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
         const ProfilePoint &p0 = profile[i], &p1 = profile[i + 1];
@@ -152,9 +154,11 @@ MeshData PrimitiveMesh::Capsule(float diameter, float height) {
     std::vector<ProfilePoint> profile;
     for (int half = 0; half < 2; ++half)
         for (int k = 0; k <= kCapsuleCapRings; ++k) {
-            float t = (half == 0 ? -kPi / 2 : 0.0f) + kPi / 2 * static_cast<float>(k) / kCapsuleCapRings;
+            float t =
+                (half == 0 ? -kPi / 2 : 0.0f) + kPi / 2 * static_cast<float>(k) / kCapsuleCapRings;
             float centre = half == 0 ? -body : body;
-            profile.push_back({r * std::cos(t), centre + r * std::sin(t), std::cos(t), std::sin(t)});
+            profile.push_back(
+                {r * std::cos(t), centre + r * std::sin(t), std::cos(t), std::sin(t)});
         }
     profile.front().radius = profile.back().radius = 0;
     MeshData m = Lathe(profile, kRoundSegments);

@@ -44,7 +44,8 @@ ServiceScreens::Layout ServiceScreens::Place(Vec2 screen, bool bannerAtTop) {
     l.ratingLater = Centered({c.x - 78 * s, buttonsY}, 140 * s, 50 * s);
     l.ratingRate = Centered({c.x + 78 * s, buttonsY}, 140 * s, 50 * s);
     for (int i = 0; i < 5; ++i)
-        l.stars[i] = Centered({c.x + static_cast<float>(i - 2) * 52 * s, l.ratingCard.y + 140 * s}, 48 * s, 48 * s);
+        l.stars[i] = Centered({c.x + static_cast<float>(i - 2) * 52 * s, l.ratingCard.y + 140 * s},
+                              48 * s, 48 * s);
     return l;
 }
 
@@ -53,7 +54,8 @@ bool ServiceScreens::BannerShown(bool* atTop, Color* color) const {
     std::optional<BannerView> b = ads_->Banner(bannerUnitId_);
     if (!b || !b->shown) return false;
     BannerPosition p = b->position;
-    *atTop = p == BannerPosition::TopLeft || p == BannerPosition::TopCenter || p == BannerPosition::TopRight;
+    *atTop = p == BannerPosition::TopLeft || p == BannerPosition::TopCenter ||
+             p == BannerPosition::TopRight;
     AdColor bg = b->backgroundColor;
     *color = bg.a > 0 ? Color{bg.r, bg.g, bg.b, 1} : Color{0.1f, 0.1f, 0.12f, 1};
     return true;
@@ -83,17 +85,19 @@ void ServiceScreens::Paint(UiPainter& p, Vec2 screen, double now) const {
         UiRect tag{l.banner.x + 10 * s, l.banner.y + 13 * s, 28 * s, 24 * s};
         p.Rect(tag, {1, 0.8f, 0.2f, 1}, 4 * s);
         p.Label(tag, "Ad", 13 * s, kInk, Text::Align::Center, false);
-        p.Label({tag.Right() + 10 * s, l.banner.y, l.banner.width - tag.Right() - 20 * s, l.banner.height},
+        p.Label({tag.Right() + 10 * s, l.banner.y, l.banner.width - tag.Right() - 20 * s,
+                 l.banner.height},
                 "Test banner - Ragbots Test Network", 15 * s, ink, Text::Align::Left, false);
     }
     if (ads_ && ads_->IsConsentDialogShowing()) {
         p.Rect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.55f});
         p.Rect(l.consentCard, kCard, 18 * s);
         UiRect c = l.consentCard;
-        p.Label({c.x, c.y + 22 * s, c.width, 36 * s}, "Your privacy", 26 * s, kInk, Text::Align::Center);
+        p.Label({c.x, c.y + 22 * s, c.width, 36 * s}, "Your privacy", 26 * s, kInk,
+                Text::Align::Center);
         p.Label({c.x + 24 * s, c.y + 72 * s, c.width - 48 * s, 100 * s},
-                "This game shows ads from a test network. It collects no personal data.",
-                17 * s, {0.3f, 0.32f, 0.38f, 1}, Text::Align::Top);
+                "This game shows ads from a test network. It collects no personal data.", 17 * s,
+                {0.3f, 0.32f, 0.38f, 1}, Text::Align::Top);
         p.Rect(l.consentAccept, kAccent, 26 * s);
         p.Label(l.consentAccept, "Accept", 20 * s, kWhite, Text::Align::Center, false);
     }
@@ -101,7 +105,8 @@ void ServiceScreens::Paint(UiPainter& p, Vec2 screen, double now) const {
         p.Rect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.55f});
         p.Rect(l.ratingCard, kCard, 18 * s);
         UiRect c = l.ratingCard;
-        p.Label({c.x, c.y + 24 * s, c.width, 36 * s}, "Enjoying Ragbots?", 25 * s, kInk, Text::Align::Center);
+        p.Label({c.x, c.y + 24 * s, c.width, 36 * s}, "Enjoying Ragbots?", 25 * s, kInk,
+                Text::Align::Center);
         p.Label({c.x, c.y + 64 * s, c.width, 30 * s}, "Tap a star to rate it in the store.", 16 * s,
                 {0.3f, 0.32f, 0.38f, 1}, Text::Align::Center);
         for (const UiRect& star : l.stars) p.Icon(star, U'\u2605', {1, 0.75f, 0.1f, 1});
@@ -117,9 +122,10 @@ void ServiceScreens::Paint(UiPainter& p, Vec2 screen, double now) const {
         UiRect c = l.adCard;
         p.Rect(c, rewarded ? Color{0.55f, 0.25f, 0.85f, 1} : Color{0.12f, 0.6f, 0.45f, 1}, 22 * s);
         p.Icon({c.x, c.y + 30 * s, c.width, 90 * s}, U'\u25B6', kWhite);
-        p.Label({c.x, c.y + 140 * s, c.width, 44 * s}, "Test Ad", 36 * s, kWhite, Text::Align::Center);
-        p.Label({c.x, c.y + 190 * s, c.width, 30 * s}, rewarded ? "Rewarded" : "Interstitial", 20 * s,
-                kWhite, Text::Align::Center);
+        p.Label({c.x, c.y + 140 * s, c.width, 44 * s}, "Test Ad", 36 * s, kWhite,
+                Text::Align::Center);
+        p.Label({c.x, c.y + 190 * s, c.width, 30 * s}, rewarded ? "Rewarded" : "Interstitial",
+                20 * s, kWhite, Text::Align::Center);
         p.Label({c.x, c.y + 232 * s, c.width, 30 * s}, TestAdNetwork::kNetworkName, 15 * s,
                 {1, 1, 1, 0.75f}, Text::Align::Center);
         p.Rect(l.adLearnMore, kAccent, 28 * s);
@@ -128,14 +134,15 @@ void ServiceScreens::Paint(UiPainter& p, Vec2 screen, double now) const {
         std::string note = rewarded ? "Close the ad for your reward." : "Close the ad to go on.";
         if (autoClose > 0) {
             int left = static_cast<int>(std::ceil(std::max(0.0, autoClose - (now - ad.shownAt))));
-            note += " It closes by itself in " + std::to_string(left) + " s.";
+            note += " It closes by itself in " + std::to_string(left) + "\u00A0s.";
         }
         p.Label({24 * s, l.adLearnMore.Bottom() + 24 * s, screen.x - 48 * s, 60 * s}, note, 15 * s,
                 {1, 1, 1, 0.7f}, Text::Align::Top);
         p.Rect(l.adClose, {1, 1, 1, 0.18f}, l.adClose.width * 0.5f);
         UiRect x = l.adClose;
         float inset = x.width * 0.28f;
-        p.Icon({x.x + inset, x.y + inset, x.width - 2 * inset, x.height - 2 * inset}, U'\u2715', kWhite);
+        p.Icon({x.x + inset, x.y + inset, x.width - 2 * inset, x.height - 2 * inset}, U'\u2715',
+               kWhite);
     }
 }
 
@@ -145,8 +152,10 @@ bool ServiceScreens::Press(Vec2 point, Vec2 screen) {
     bool banner = BannerShown(&top, &bannerColor);
     Layout l = Place(screen, top);
     if (ads_ && ads_->ShowingAd()) {
-        if (l.adClose.Contains(point)) ads_->CloseTestAd();
-        else if (l.adLearnMore.Contains(point)) ads_->ClickTestAd();
+        if (l.adClose.Contains(point))
+            ads_->CloseTestAd();
+        else if (l.adLearnMore.Contains(point))
+            ads_->ClickTestAd();
         return true;
     }
     if (review_ && review_->IsRatingDialogShowing()) {

@@ -78,33 +78,53 @@ TextBlock TextLayout::Layout(GlyphAtlas& atlas, std::string_view text, float pix
 
     int column = 0, row = 0;  // 0 left/top, 1 centre, 2 right/bottom
     switch (align) {
-        case Text::Align::TopLeft: break;
-        case Text::Align::Top: column = 1; break;
-        case Text::Align::TopRight: column = 2; break;
-        case Text::Align::Left: row = 1; break;
-        case Text::Align::Center: column = row = 1; break;
-        case Text::Align::Right: column = 2, row = 1; break;
-        case Text::Align::BottomLeft: row = 2; break;
-        case Text::Align::Bottom: column = 1, row = 2; break;
-        case Text::Align::BottomRight: column = row = 2; break;
+        case Text::Align::TopLeft:
+            break;
+        case Text::Align::Top:
+            column = 1;
+            break;
+        case Text::Align::TopRight:
+            column = 2;
+            break;
+        case Text::Align::Left:
+            row = 1;
+            break;
+        case Text::Align::Center:
+            column = row = 1;
+            break;
+        case Text::Align::Right:
+            column = 2, row = 1;
+            break;
+        case Text::Align::BottomLeft:
+            row = 2;
+            break;
+        case Text::Align::Bottom:
+            column = 1, row = 2;
+            break;
+        case Text::Align::BottomRight:
+            column = row = 2;
+            break;
     }
-    float top = row == 0 ? rect.y : row == 1 ? rect.y + (rect.height - block.height) * 0.5f
-                                             : rect.Bottom() - block.height;
+    float top = row == 0   ? rect.y
+                : row == 1 ? rect.y + (rect.height - block.height) * 0.5f
+                           : rect.Bottom() - block.height;
     const float inv = 1.0f / static_cast<float>(atlas.Size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         float w = Width(font, line, fpx);
         block.width = std::max(block.width, w);
-        float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) * 0.5f
-                                                     : rect.Right() - w;
+        float x = column == 0   ? rect.x
+                  : column == 1 ? rect.x + (rect.width - w) * 0.5f
+                                : rect.Right() - w;
         float pen = std::round(x);
         float baseline = std::round(top + m.ascent + lineHeight * static_cast<float>(i));
         for (std::size_t k = 0; k < line.size(); ++k) {
             const GlyphAtlas::Glyph* g = atlas.Find(line[k], px);
             if (g && g->width > 0) {
                 GlyphQuad q;
-                q.box = {std::round(pen) + static_cast<float>(g->xOffset), baseline + static_cast<float>(g->yOffset),
-                         static_cast<float>(g->width), static_cast<float>(g->height)};
+                q.box = {std::round(pen) + static_cast<float>(g->xOffset),
+                         baseline + static_cast<float>(g->yOffset), static_cast<float>(g->width),
+                         static_cast<float>(g->height)};
                 q.u0 = static_cast<float>(g->x) * inv;
                 q.v0 = static_cast<float>(g->y) * inv;
                 q.u1 = static_cast<float>(g->x + g->width) * inv;

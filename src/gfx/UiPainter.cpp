@@ -30,7 +30,8 @@ std::vector<std::string> Words(std::string_view name) {
     for (char ch : name) {
         unsigned char c = static_cast<unsigned char>(ch);
         bool alnum = std::isalnum(c) != 0;
-        bool split = !alnum || (std::isupper(c) && std::islower(static_cast<unsigned char>(previous)));
+        bool split =
+            !alnum || (std::isupper(c) && std::islower(static_cast<unsigned char>(previous)));
         if (split && !current.empty()) words.push_back(std::move(current)), current.clear();
         if (alnum) current.push_back(static_cast<char>(std::tolower(c)));
         previous = ch;
@@ -84,7 +85,8 @@ void UiPainter::Label(UiRect rect, std::string_view text, float pixels, Color co
     for (const GlyphQuad& q : block.glyphs) {
         UiRect b = q.box;
         UiVertex corner[4];
-        const Vec2 pos[4] = {{b.x, b.y}, {b.Right(), b.y}, {b.Right(), b.Bottom()}, {b.x, b.Bottom()}};
+        const Vec2 pos[4] = {
+            {b.x, b.y}, {b.Right(), b.y}, {b.Right(), b.Bottom()}, {b.x, b.Bottom()}};
         const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
         for (int k = 0; k < 4; ++k) {
             corner[k] = Vertex(pos[k], color, b, 0);
@@ -92,7 +94,8 @@ void UiPainter::Label(UiRect rect, std::string_view text, float pixels, Color co
             corner[k].v = vs[k];
             corner[k].mode = UiVertex::kGlyph;
         }
-        vertices_.insert(vertices_.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
+        vertices_.insert(vertices_.end(),
+                         {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
     }
 }
 
@@ -107,7 +110,8 @@ void UiPainter::Icon(UiRect rect, char32_t codepoint, Color color) {
     UiRect b{x, y, static_cast<float>(g->width), static_cast<float>(g->height)};
     const float inv = 1.0f / static_cast<float>(atlas_->Size());
     float u0 = static_cast<float>(g->x) * inv, v0 = static_cast<float>(g->y) * inv;
-    float u1 = static_cast<float>(g->x + g->width) * inv, v1 = static_cast<float>(g->y + g->height) * inv;
+    float u1 = static_cast<float>(g->x + g->width) * inv,
+          v1 = static_cast<float>(g->y + g->height) * inv;
     const Vec2 pos[4] = {{b.x, b.y}, {b.Right(), b.y}, {b.Right(), b.Bottom()}, {b.x, b.Bottom()}};
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     UiVertex corner[4];
@@ -117,7 +121,8 @@ void UiPainter::Icon(UiRect rect, char32_t codepoint, Color color) {
         corner[k].v = vs[k];
         corner[k].mode = UiVertex::kGlyph;
     }
-    vertices_.insert(vertices_.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
+    vertices_.insert(vertices_.end(),
+                     {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
 }
 
 char32_t UiPainter::IconFor(std::string_view sprite) {
@@ -126,12 +131,12 @@ char32_t UiPainter::IconFor(std::string_view sprite) {
         char32_t glyph;
     };
     static constexpr Icon kIcons[] = {
-        {"close", U'\u2715'},  {"cross", U'\u2715'},    {"exit", U'\u2715'},   {"play", U'\u25B6'},
-        {"video", U'\u25B6'},  {"ad", U'\u25B6'},       {"star", U'\u2605'},   {"heart", U'\u2665'},
-        {"life", U'\u2665'},   {"check", U'\u2713'},    {"tick", U'\u2713'},   {"done", U'\u2713'},
-        {"arrow", U'\u279C'},  {"next", U'\u279C'},     {"hand", U'\u261D'},   {"finger", U'\u261D'},
-        {"tutor", U'\u261D'},  {"sword", U'\u2694'},    {"saber", U'\u2694'},  {"coin", U'\u25CF'},
-        {"money", U'\u25CF'},  {"settings", U'\u2699'}, {"gear", U'\u2699'},
+        {"close", U'\u2715'}, {"cross", U'\u2715'},    {"exit", U'\u2715'},  {"play", U'\u25B6'},
+        {"video", U'\u25B6'}, {"ad", U'\u25B6'},       {"star", U'\u2605'},  {"heart", U'\u2665'},
+        {"life", U'\u2665'},  {"check", U'\u2713'},    {"tick", U'\u2713'},  {"done", U'\u2713'},
+        {"arrow", U'\u279C'}, {"next", U'\u279C'},     {"hand", U'\u261D'},  {"finger", U'\u261D'},
+        {"tutor", U'\u261D'}, {"sword", U'\u2694'},    {"saber", U'\u2694'}, {"coin", U'\u25CF'},
+        {"money", U'\u25CF'}, {"settings", U'\u2699'}, {"gear", U'\u2699'},
     };
     for (const std::string& word : Words(sprite))
         for (const Icon& icon : kIcons)
@@ -143,7 +148,8 @@ float UiPainter::CornerRadius(std::string_view sprite, UiRect rect, float unitSc
     if (sprite.empty()) return 0;
     float shortSide = std::min(rect.width, rect.height);
     for (const std::string& w : Words(sprite))
-        if (w == "circle" || w == "round" || w == "knob" || w == "dot" || w == "joystick" || w == "ring")
+        if (w == "circle" || w == "round" || w == "knob" || w == "dot" || w == "joystick" ||
+            w == "ring")
             return shortSide * 0.5f;
     return std::min(shortSide * 0.25f, 14.0f * unitScale);
 }

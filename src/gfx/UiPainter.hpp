@@ -36,8 +36,8 @@ class UiPainter {
     void Item(const UiDrawItem& item, float unitScale);
 
     /// The icon drawn for a sprite name, or 0 for none: the first word of the name (split at
-    /// anything but letters and digits and at camel case, ignoring case) that names an icon ("close",
-    /// "play", "star", "heart", "check", "arrow", "hand", ...).
+    /// anything but letters and digits and at camel case, ignoring case) that names an icon
+    /// ("close", "play", "star", "heart", "check", "arrow", "hand", ...).
     static char32_t IconFor(std::string_view sprite);
     /// Corner radius in pixels an image with this sprite gets: none without a sprite, a circle
     /// for names with the word "circle", "round", "knob", "dot", "ring" or "joystick", else a

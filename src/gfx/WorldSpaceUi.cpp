@@ -104,7 +104,8 @@ std::vector<WorldSpaceUi::Item> WorldSpaceUi::Build(Scene& scene, const Camera& 
         if (t->IsActiveAndEnabled()) consider(t->Owner());
 
     const float s = Scale(screen);
-    const float nearZ = std::isfinite(camera.nearClip) && camera.nearClip > 0 ? camera.nearClip : 0.01f;
+    const float nearZ =
+        std::isfinite(camera.nearClip) && camera.nearClip > 0 ? camera.nearClip : 0.01f;
     struct Panel {
         SceneObject* root;
         float depth;

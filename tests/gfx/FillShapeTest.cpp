@@ -14,14 +14,20 @@ TEST(FillShapeTest, AreaFollowsTheAmount) {
         Image::Fill method;
         float amount, share;
     } cases[] = {
-        {wide, Image::Fill::None, 0.3f, 1},         {wide, Image::Fill::Horizontal, 0.3f, 0.3f},
-        {wide, Image::Fill::Vertical, 0.75f, 0.75f}, {wide, Image::Fill::Horizontal, 2, 1},
-        {wide, Image::Fill::Horizontal, -1, 0},     {wide, Image::Fill::Vertical, NAN, 0},
-        {square, Image::Fill::Radial, 0.125f, 0.125f}, {square, Image::Fill::Radial, 0.25f, 0.25f},
-        {square, Image::Fill::Radial, 0.625f, 0.625f}, {square, Image::Fill::Radial, 1, 1},
+        {wide, Image::Fill::None, 0.3f, 1},
+        {wide, Image::Fill::Horizontal, 0.3f, 0.3f},
+        {wide, Image::Fill::Vertical, 0.75f, 0.75f},
+        {wide, Image::Fill::Horizontal, 2, 1},
+        {wide, Image::Fill::Horizontal, -1, 0},
+        {wide, Image::Fill::Vertical, NAN, 0},
+        {square, Image::Fill::Radial, 0.125f, 0.125f},
+        {square, Image::Fill::Radial, 0.25f, 0.25f},
+        {square, Image::Fill::Radial, 0.625f, 0.625f},
+        {square, Image::Fill::Radial, 1, 1},
         {square, Image::Fill::Radial, 0, 0},
         // A wide rectangle's corners sit at the angles of its diagonals; half a turn is half.
-        {wide, Image::Fill::Radial, 0.5f, 0.5f},    {wide, Image::Fill::Radial, 0.25f, 0.25f},
+        {wide, Image::Fill::Radial, 0.5f, 0.5f},
+        {wide, Image::Fill::Radial, 0.25f, 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " " + std::to_string(c.amount));

@@ -39,7 +39,8 @@ TEST(FrameBuilderTest, TheGpuProjectionMatchesTheCameraOnTheScreen) {
         EXPECT_LT(got.z, 1);
     }
     // Depth grows with distance (the depth test keeps the nearer surface).
-    EXPECT_LT(ClipToPixels(f.viewProjection, {0, 2, 0}).z, ClipToPixels(f.viewProjection, {0, 2, 20}).z);
+    EXPECT_LT(ClipToPixels(f.viewProjection, {0, 2, 0}).z,
+              ClipToPixels(f.viewProjection, {0, 2, 20}).z);
 }
 
 TEST(FrameBuilderTest, GroupsMeshesAndListsOutlinesTransparencyAndMirrors) {
@@ -101,8 +102,10 @@ TEST(FrameBuilderTest, ContactShadowsFallOnTheGroundUnderBodies) {
         Vec3 position;
         bool shadow;
     } bodies[] = {
-        {"Resting", {0, 0.5f, 0}, true},      {"Hovering", {2, 1.5f, 0}, true},
-        {"High", {-2, 8, 0}, false},          {"OffTheEdge", {7, 0.5f, 0}, false},
+        {"Resting", {0, 0.5f, 0}, true},
+        {"Hovering", {2, 1.5f, 0}, true},
+        {"High", {-2, 8, 0}, false},
+        {"OffTheEdge", {7, 0.5f, 0}, false},
     };
     for (const Body& b : bodies) {
         SceneObject& o = s.Mesh(b.name, "box", b.position);

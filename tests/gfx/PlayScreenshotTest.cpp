@@ -19,7 +19,8 @@ bool Succeeds(const std::string& command) {
 
 // Runs the real window under a virtual X server for a moment and looks at the screenshot.
 TEST(PlayScreenshotTest, TheWindowShowsTheSceneItsMeshesAndItsUi) {
-    if (!Succeeds("command -v xvfb-run >/dev/null 2>&1")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!Succeeds("command -v xvfb-run >/dev/null 2>&1"))
+        GTEST_SKIP() << "xvfb-run is not installed";
     if (!Succeeds(std::string(RAGBOTS_CLI) + " play --help >/dev/null 2>&1"))
         GTEST_SKIP() << "built without the play command";
     test::TempDir dir;

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> Pattern(int w, int h) {
 TEST(PngWriterTest, ChecksumsMatchTheirDefinitions) {
     const std::string iend = "IEND", wiki = "Wikipedia";
     EXPECT_EQ(PngWriter::Crc32(reinterpret_cast<const std::uint8_t*>(iend.data()), 4), 0xAE426082u);
-    EXPECT_EQ(PngWriter::Adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()), 0x11E60398u);
+    EXPECT_EQ(PngWriter::Adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()),
+              0x11E60398u);
 }
 
 TEST(PngWriterTest, AnIndependentDecoderReadsBackEveryPixel) {
@@ -62,7 +63,8 @@ PngImage PngImage::Load(const std::filesystem::path& path) {
     int channels = 0;
     unsigned char* data = stbi_load(path.string().c_str(), &img.width, &img.height, &channels, 4);
     if (!data) return {};
-    img.rgba.assign(data, data + static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+    img.rgba.assign(data, data + static_cast<std::size_t>(img.width) *
+                                     static_cast<std::size_t>(img.height) * 4);
     stbi_image_free(data);
     return img;
 }

@@ -25,7 +25,10 @@ std::vector<Shape> Shapes() {
         {"bevelled box", PrimitiveMesh::Box({2, 1, 0.5f}, 0.05f), {2, 1, 0.5f}, 96, 44},
         {"sphere", PrimitiveMesh::Sphere(1.5f), {1.5f, 1.5f, 1.5f}, 13 * 24, 2 * 24 * 11},
         {"capsule", PrimitiveMesh::Capsule(0.5f, 2), {0.5f, 2, 0.5f}, 14 * 24, 2 * 24 + 11 * 48},
-        {"bevelled cylinder", PrimitiveMesh::Cylinder(1, 0.4f, 0.02f), {1, 0.4f, 1}, 10 * 24,
+        {"bevelled cylinder",
+         PrimitiveMesh::Cylinder(1, 0.4f, 0.02f),
+         {1, 0.4f, 1},
+         10 * 24,
          2 * 24 + 3 * 48},
     };
 }
@@ -47,8 +50,10 @@ TEST(PrimitiveMeshTest, CountsBoundsAndOutwardUnitNormals) {
             EXPECT_NEAR(v.smoothNormal.Length(), 1, 1e-4);
             // Every primitive is convex about its centre: normals point away from it.
             EXPECT_GT(Vec3::Dot(v.normal, v.position), 0);
-            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+                  std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+                  std::max(hi.z, v.position.z)};
         }
         EXPECT_NEAR(hi.x - lo.x, s.size.x, 1e-3);
         EXPECT_NEAR(hi.y - lo.y, s.size.y, 1e-3);
@@ -115,7 +120,7 @@ TEST(PrimitiveMeshTest, BadSizesAndUnknownNamesStillGiveAMesh) {
     LogCapture log;
     MeshLibrary library;
     MeshLibrary::Entry a = library.Acquire("box", {1, 2, 3});
-    MeshLibrary::Entry b = library.Acquire("box", {1.0001f, 2, 3});  // same millimetre
+    MeshLibrary::Entry b = library.Acquire("box", {1.0001f, 2, 3});       // same millimetre
     MeshLibrary::Entry c = library.Acquire("robot_arm_mesh", {1, 2, 3});  // not a primitive: a box
     MeshLibrary::Entry d = library.Acquire("capsule", {1, 2, 3});
     EXPECT_EQ(a.id, b.id);

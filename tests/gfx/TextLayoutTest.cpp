@@ -72,9 +72,11 @@ TEST_F(TextLayoutTest, AlignsLinesAndBlocksInTheRectangle) {
         Text::Align align;
         int column, row;  // 0 start, 1 centre, 2 end
     } cases[] = {
-        {Text::Align::TopLeft, 0, 0},    {Text::Align::Top, 1, 0},    {Text::Align::TopRight, 2, 0},
-        {Text::Align::Left, 0, 1},       {Text::Align::Center, 1, 1}, {Text::Align::Right, 2, 1},
-        {Text::Align::BottomLeft, 0, 2}, {Text::Align::Bottom, 1, 2}, {Text::Align::BottomRight, 2, 2},
+        {Text::Align::TopLeft, 0, 0},     {Text::Align::Top, 1, 0},
+        {Text::Align::TopRight, 2, 0},    {Text::Align::Left, 0, 1},
+        {Text::Align::Center, 1, 1},      {Text::Align::Right, 2, 1},
+        {Text::Align::BottomLeft, 0, 2},  {Text::Align::Bottom, 1, 2},
+        {Text::Align::BottomRight, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
@@ -118,7 +120,8 @@ TEST_F(TextLayoutTest, GlyphsAreCachedPerSizeAndTheirBoxesPointIntoTheAtlas) {
         EXPECT_LT(q.u0, q.u1);
         EXPECT_LT(q.v0, q.v1);
         // Its pixels in the atlas are not all empty.
-        int x0 = static_cast<int>(q.u0 * atlas_->Size()), y0 = static_cast<int>(q.v0 * atlas_->Size());
+        int x0 = static_cast<int>(q.u0 * atlas_->Size()),
+            y0 = static_cast<int>(q.v0 * atlas_->Size());
         int sum = 0;
         for (int y = y0; y < y0 + static_cast<int>(q.box.height); ++y)
             for (int x = x0; x < x0 + static_cast<int>(q.box.width); ++x)
@@ -164,8 +167,8 @@ TEST(AtlasPackerTest, PlacesWithoutOverlapUntilFull) {
         EXPECT_LE(spot->x + w, 256);
         EXPECT_LE(spot->y + h, 256);
         for (const Box& o : placed) {
-            bool apart = spot->x + w + 1 <= o.x || o.x + o.w + 1 <= spot->x || spot->y + h + 1 <= o.y ||
-                         o.y + o.h + 1 <= spot->y;
+            bool apart = spot->x + w + 1 <= o.x || o.x + o.w + 1 <= spot->x ||
+                         spot->y + h + 1 <= o.y || o.y + o.h + 1 <= spot->y;
             ASSERT_TRUE(apart) << "overlap at " << spot->x << "," << spot->y;
         }
         placed.push_back({spot->x, spot->y, w, h});
@@ -187,11 +190,13 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
         {"\xC3\xA9", {0xE9}},
         {"\xE2\x9C\x93", {0x2713}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"a\xC3", {U'a', 0xFFFD}},                  // cut off
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong
+        {"a\xC3", {U'a', 0xFFFD}},                   // cut off
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-        {"\xFF" "b", {0xFFFD, U'b'}},
-        {"\xE2\x28\xA1", {0xFFFD, U'(', 0xFFFD}},   // bad continuation
+        {"\xFF"
+         "b",
+         {0xFFFD, U'b'}},
+        {"\xE2\x28\xA1", {0xFFFD, U'(', 0xFFFD}},  // bad continuation
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8::Decode(c.bytes), c.expected) << c.bytes;
 }

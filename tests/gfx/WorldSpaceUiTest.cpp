@@ -86,7 +86,8 @@ TEST(WorldSpaceUiTest, ReadingTheLayoutLeavesTransformsAloneAndCanvasElementsOut
     EXPECT_NEAR(items[0].item.rect.Center().y, p.y - 40, 1e-3);
 
     h.fill->SetActive(false);
-    EXPECT_EQ(WorldSpaceUi::Build(s.scene, *s.camera, {GfxScene::kWidth, GfxScene::kHeight}).size(), 1u);
+    EXPECT_EQ(WorldSpaceUi::Build(s.scene, *s.camera, {GfxScene::kWidth, GfxScene::kHeight}).size(),
+              1u);
 }
 
 }  // namespace

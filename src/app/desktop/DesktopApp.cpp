@@ -55,7 +55,8 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::ParseOptions(std::string* error) {
     if (!options_.size.empty()) {
         if (!ParseSize(options_.size, width_, height_)) {
-            *error = "--size wants WxH with each side 64..8192, e.g. 390x844; got \"" + options_.size + "\"";
+            *error = "--size wants WxH with each side 64..8192, e.g. 390x844; got \"" +
+                     options_.size + "\"";
             return false;
         }
         sizeGiven_ = true;
@@ -67,7 +68,8 @@ bool DesktopApp::ParseOptions(std::string* error) {
         std::string t = colon == std::string::npos ? "" : s.substr(0, colon);
         shot.at = std::strtod(t.c_str(), &end);
         shot.file = colon == std::string::npos ? "" : s.substr(colon + 1);
-        if (t.empty() || *end != '\0' || !std::isfinite(shot.at) || shot.at < 0 || shot.file.empty()) {
+        if (t.empty() || *end != '\0' || !std::isfinite(shot.at) || shot.at < 0 ||
+            shot.file.empty()) {
             *error = "--shot-at wants T:FILE with T in seconds (0 or more); got \"" + s + "\"";
             return false;
         }
@@ -92,8 +94,9 @@ bool DesktopApp::OpenWindow(std::string* error) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow("Ragbots", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                                   height_, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(
+            "Ragbots", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (context_) break;
         if (window_) SDL_DestroyWindow(window_);
@@ -153,9 +156,12 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && finger_ < 0)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                finger_ < 0)
                 PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
@@ -163,31 +169,43 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
                 PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && finger_ < 0)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                finger_ < 0)
                 PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_FINGERDOWN:
             if (finger_ < 0 && !pointerHeld_) {
                 finger_ = static_cast<long long>(e.tfinger.fingerId);
-                PointerDown({e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
+                PointerDown(
+                    {e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
             }
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == finger_)
-                PointerMove({e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
+                PointerMove(
+                    {e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) == finger_) {
                 finger_ = -1;
-                PointerUp({e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
+                PointerUp(
+                    {e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: input.SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: input.SetPaused(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.SetPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: input.SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: input.SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    input.SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.SetFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     if (!minimised_) input.SetPaused(true);
                     minimised_ = true;
@@ -199,12 +217,15 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateDrawableSize();
-                    input.SetScreenSize(static_cast<float>(drawableW_), static_cast<float>(drawableH_));
+                    input.SetScreenSize(static_cast<float>(drawableW_),
+                                        static_cast<float>(drawableH_));
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -229,7 +250,9 @@ int DesktopApp::Run() {
     }
     if (!OpenWindow(&error)) {
         std::fprintf(stderr, "ragbots play: %s\n", error.c_str());
-        std::fprintf(stderr, "ragbots play: without a display run it under xvfb-run -a, or use `ragbots sim`\n");
+        std::fprintf(
+            stderr,
+            "ragbots play: without a display run it under xvfb-run -a, or use `ragbots sim`\n");
         return 3;
     }
 
@@ -262,11 +285,13 @@ int DesktopApp::Run() {
         std::fprintf(stderr, "ragbots play: %s\n", error.c_str());
         return 3;
     }
-    if (options_.stats) std::printf("ragbots play: %dx%d pixels, %s\n", drawableW_, drawableH_,
-                                    GlRenderer::Describe().c_str());
+    if (options_.stats)
+        std::printf("ragbots play: %dx%d pixels, %s\n", drawableW_, drawableH_,
+                    GlRenderer::Describe().c_str());
 
     SDL_DisplayMode mode{};
-    int refresh = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    int refresh =
+        SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     const double period = 1.0 / refresh;
     RenderFrame frame;
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -290,7 +315,8 @@ int DesktopApp::Run() {
         builder.Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                       scene.GetClock().UnscaledTime(), frame);
         double t2 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        GlRenderer::Stats drawn = renderer->Draw(frame, meshes, atlas.get(), drawableW_, drawableH_);
+        GlRenderer::Stats drawn =
+            renderer->Draw(frame, meshes, atlas.get(), drawableW_, drawableH_);
         double t3 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
 
         for (Shot& shot : shots_) {
@@ -338,7 +364,8 @@ int DesktopApp::Run() {
     if (options_.stats) stats_.PrintTotal(stdout);
     for (const Shot& shot : shots_)
         if (!shot.done) {
-            std::fprintf(stderr, "ragbots play: no screenshot %s: the run ended first\n", shot.file.c_str());
+            std::fprintf(stderr, "ragbots play: no screenshot %s: the run ended first\n",
+                         shot.file.c_str());
             exitCode = 1;
         }
     renderer.reset();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/PlayCommand.hpp"
 #include "app/desktop/FrameStats.hpp"
+#include "app/desktop/PlayCommand.hpp"
 #include "platform/core/Math.hpp"
 
 struct SDL_Window;

@@ -28,14 +28,15 @@ void FrameStats::Print(std::FILE* out, const char* label, const Sums& s) {
     if (s.frames == 0) return;
     double n = static_cast<double>(s.frames);
     double fps = s.sum.frameMs > 0 ? 1000.0 * n / s.sum.frameMs : 0;
-    std::fprintf(out,
-                 "%s: %ld frames, %.1f fps; per frame: game %.3f ms, build %.3f ms, submit %.3f ms "
-                 "(render CPU %.3f ms), swap %.3f ms, process CPU %.3f ms; draw calls %.1f (max %d), "
-                 "triangles %.0f, meshes %.1f, UI vertices %.0f\n",
-                 label, s.frames, fps, s.sum.gameMs / n, s.sum.buildMs / n, s.sum.submitMs / n,
-                 (s.sum.buildMs + s.sum.submitMs) / n, s.sum.swapMs / n, s.sum.processCpuMs / n,
-                 s.sum.drawCalls / n, s.maxDrawCalls, static_cast<double>(s.sum.triangles) / n,
-                 s.sum.meshes / n, s.sum.uiVertices / n);
+    std::fprintf(
+        out,
+        "%s: %ld frames, %.1f fps; per frame: game %.3f ms, build %.3f ms, submit %.3f ms "
+        "(render CPU %.3f ms), swap %.3f ms, process CPU %.3f ms; draw calls %.1f (max %d), "
+        "triangles %.0f, meshes %.1f, UI vertices %.0f\n",
+        label, s.frames, fps, s.sum.gameMs / n, s.sum.buildMs / n, s.sum.submitMs / n,
+        (s.sum.buildMs + s.sum.submitMs) / n, s.sum.swapMs / n, s.sum.processCpuMs / n,
+        s.sum.drawCalls / n, s.maxDrawCalls, static_cast<double>(s.sum.triangles) / n,
+        s.sum.meshes / n, s.sum.uiVertices / n);
     std::fflush(out);
 }
 

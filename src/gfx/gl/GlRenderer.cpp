@@ -261,13 +261,17 @@ struct GlRenderer::Impl {
         glGenBuffers(1, &m.ibo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(MeshVertex);
         for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, smoothNormal)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, smoothNormal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
@@ -292,7 +296,8 @@ struct GlRenderer::Impl {
         for (GLuint c = 0; c < 3; ++c)
             glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                   Offset(base + offsetof(MeshInstance, normal) + c * 12));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, color)));
         glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, outlineWidth)));
     }
@@ -337,24 +342,32 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     glBindVertexArray(m.shadows.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.shadows.vbo);
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), Offset(offsetof(ShadowVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), Offset(offsetof(ShadowVertex, u)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          Offset(offsetof(ShadowVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          Offset(offsetof(ShadowVertex, u)));
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
                           Offset(offsetof(ShadowVertex, strength)));
     glBindVertexArray(m.particles.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.particles.vbo);
     for (GLuint a = 0; a < 2; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), Offset(offsetof(ParticleVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          Offset(offsetof(ParticleVertex, x)));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
                           Offset(offsetof(ParticleVertex, r)));
     glBindVertexArray(m.ui.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.ui.vbo);
     for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), Offset(offsetof(UiVertex, r)));
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, centerX)));
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, radius)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, r)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, centerX)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, radius)));
     glBindVertexArray(0);
 
     glGenTextures(1, &m.atlasTexture);
@@ -384,7 +397,8 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     if (frame.hasCamera) {
-        while (m.meshes.size() < meshes.Count()) m.UploadMesh(meshes.Get(static_cast<int>(m.meshes.size())));
+        while (m.meshes.size() < meshes.Count())
+            m.UploadMesh(meshes.Get(static_cast<int>(m.meshes.size())));
         // Every instance of the frame in one buffer: per batch its outlines, opaque, transparent.
         m.instanceScratch.clear();
         struct Range {
@@ -399,18 +413,22 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
             r.opaque = m.instanceScratch.size();
             m.instanceScratch.insert(m.instanceScratch.end(), b.opaque.begin(), b.opaque.end());
             r.transparent = m.instanceScratch.size();
-            m.instanceScratch.insert(m.instanceScratch.end(), b.transparent.begin(), b.transparent.end());
+            m.instanceScratch.insert(m.instanceScratch.end(), b.transparent.begin(),
+                                     b.transparent.end());
             ranges.push_back(r);
         }
         glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceScratch.size() * sizeof(MeshInstance)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.instanceScratch.size() * sizeof(MeshInstance)),
                      m.instanceScratch.data(), GL_STREAM_DRAW);
 
         glUseProgram(m.meshProgram);
         glUniformMatrix4fv(m.meshViewProj, 1, GL_FALSE, frame.viewProjection.m);
         glUniform2f(m.meshViewport, static_cast<float>(width), static_cast<float>(height));
-        glUniform3f(m.meshLight, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
-        glUniform3f(m.meshCamera, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform3f(m.meshLight, frame.lightDirection.x, frame.lightDirection.y,
+                    frame.lightDirection.z);
+        glUniform3f(m.meshCamera, frame.cameraPosition.x, frame.cameraPosition.y,
+                    frame.cameraPosition.z);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -466,7 +484,8 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
             glUseProgram(m.particleProgram);
             glUniformMatrix4fv(m.particleViewProj, 1, GL_FALSE, frame.viewProjection.m);
             glBindVertexArray(m.particles.vao);
-            m.particles.Upload(frame.particles.data(), frame.particles.size() * sizeof(ParticleVertex));
+            m.particles.Upload(frame.particles.data(),
+                               frame.particles.size() * sizeof(ParticleVertex));
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.particles.size()));
             ++stats.drawCalls;
             stats.triangles += static_cast<long>(frame.particles.size() / 3);
