@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "game/GameRuntime.hpp"
 #include "gfx/FrameBuilder.hpp"
@@ -256,6 +257,21 @@ int DesktopApp::Run() {
         return 3;
     }
 
+    // Without any display SDL falls back to its invisible offscreen driver: fine for screenshots
+    // of a bounded run, but a window nobody can see or close is not.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER")) {
+        if (options_.quitAt <= 0) {
+            std::fprintf(stderr,
+                         "ragbots play: no display here. Run it under a virtual display, e.g.\n"
+                         "  xvfb-run -a ragbots play --shot-at 2:shot.png --quit-at 3\n"
+                         "or play headless with `ragbots sim`.\n");
+            return 3;
+        }
+        std::fprintf(stderr,
+                     "ragbots play: no display; drawing offscreen (only --shot-at shows it)\n");
+    }
+
     RuntimeOptions ro;
     ro.scene = options_.scene;
     ro.store = options_.store;
@@ -286,8 +302,8 @@ int DesktopApp::Run() {
         return 3;
     }
     if (options_.stats)
-        std::printf("ragbots play: %dx%d pixels, %s\n", drawableW_, drawableH_,
-                    GlRenderer::Describe().c_str());
+        std::printf("ragbots play: %dx%d pixels, SDL video driver %s, %s\n", drawableW_, drawableH_,
+                    SDL_GetCurrentVideoDriver(), GlRenderer::Describe().c_str());
 
     SDL_DisplayMode mode{};
     int refresh =
