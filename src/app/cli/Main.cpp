@@ -1,6 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli/Commands.hpp"
+#ifdef RAGBOTS_HAS_PLAY
+#include "app/desktop/PlayCommand.hpp"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App app{"Ragbots: robot fights on one line"};
@@ -23,8 +26,16 @@ int main(int argc, char** argv) {
     CLI::App* validateCmd = app.add_subcommand("validate", "Check scene and prefab files");
     validateCmd->add_option("files", files, "Files to check")->required();
 
+#ifdef RAGBOTS_HAS_PLAY
+    rb::PlayOptions play;
+    CLI::App* playCmd = rb::AddPlayCommand(app, play);
+#endif
+
     CLI11_PARSE(app, argc, argv);
     if (*simCmd) return rb::RunSim(sim);
     if (*validateCmd) return rb::RunValidate(files);
+#ifdef RAGBOTS_HAS_PLAY
+    if (*playCmd) return rb::RunPlay(play);
+#endif
     return 2;
 }

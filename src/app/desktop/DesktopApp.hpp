@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/FrameStats.hpp"
+#include "app/desktop/PlayCommand.hpp"
+#include "platform/core/Math.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace rb {
+
+class GameRuntime;
+class GlRenderer;
+class ServiceScreens;
+
+/// The desktop front end: an SDL2 window with an OpenGL ES 3 context running the game at the
+/// display's rate. The left mouse button and the first finger are the primary pointer (in
+/// the layout's pixels); focus and minimising become the game's focus and pause; the window's
+/// drawable size is the game's screen. Presses on the services' screens go to them, not to the
+/// game. Real frame times drive the game's clock (a stall counts as at most 0.1 s).
+class DesktopApp {
+  public:
+    explicit DesktopApp(PlayOptions options);
+    ~DesktopApp();
+    /// Opens the window, runs until it is closed or the quit time, returns the exit code.
+    int Run();
+
+  private:
+    struct Shot {
+        double at = 0;
+        std::string file;
+        bool done = false;
+    };
+    bool ParseOptions(std::string* error);
+    bool OpenWindow(std::string* error);
+    void HandleEvent(const SDL_Event& e);
+    void PointerDown(Vec2 window);
+    void PointerMove(Vec2 window);
+    void PointerUp(Vec2 window);
+    Vec2 ToScreen(Vec2 window) const;
+    void UpdateDrawableSize();
+
+    PlayOptions options_;
+    int width_ = 390, height_ = 844;
+    bool sizeGiven_ = false;
+    std::vector<Shot> shots_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int drawableW_ = 0, drawableH_ = 0;
+    std::unique_ptr<GameRuntime> game_;
+    std::unique_ptr<ServiceScreens> screens_;
+    bool quit_ = false;
+    bool pointerHeld_ = false;
+    bool pressCaptured_ = false;
+    long long finger_ = -1;
+    bool minimised_ = false;
+    FrameStats stats_;
+};
+
+}  // namespace rb

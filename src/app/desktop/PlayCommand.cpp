@@ -1,0 +1,32 @@
+#include "app/desktop/PlayCommand.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "app/desktop/DesktopApp.hpp"
+
+namespace rb {
+
+CLI::App* AddPlayCommand(CLI::App& app, PlayOptions& o) {
+    CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (mouse or touch)");
+    cmd->add_option("--scene", o.scene, "Scene file (default: the shipped scene)");
+    cmd->add_option("--store", o.store, "Preferences store path");
+    cmd->add_flag("--fresh", o.fresh, "Start from an empty store");
+    cmd->add_option("--seed", o.seed, "Random seed");
+    cmd->add_option("--script", o.script, "Play this input script");
+    cmd->add_option("--shot-at", o.shots,
+                    "T:FILE: save a PNG of the window at T seconds (repeatable)");
+    cmd->add_option("--quit-at", o.quitAt, "Quit after this many seconds")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--size", o.size, "Window size WxH (default 390x844, portrait)");
+    cmd->add_flag("--stats", o.stats, "Print frame times and draw calls");
+    cmd->add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
+    cmd->add_option("--events", o.events, "Write the event log to this file");
+    return cmd;
+}
+
+int RunPlay(const PlayOptions& options) {
+    DesktopApp app(options);
+    return app.Run();
+}
+
+}  // namespace rb

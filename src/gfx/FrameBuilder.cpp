@@ -1,0 +1,308 @@
+#include "gfx/FrameBuilder.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/ServiceScreens.hpp"
+#include "gfx/WorldSpaceUi.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/Outline.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiDrawList.hpp"
+
+namespace rb {
+namespace {
+
+template <class T>
+T* Live(const SceneObject& o) {
+    for (T* c : o.GetComponents<T>())
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+bool FiniteMatrix(const Mat4& m) {
+    for (float v : m.m)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+/// Inverse transpose of the upper 3x3 of m (column major); false when it is singular.
+bool NormalMatrix(const Mat4& m, float out[9], float* determinant) {
+    float a = m.m[0], b = m.m[4], c = m.m[8];
+    float d = m.m[1], e = m.m[5], f = m.m[9];
+    float g = m.m[2], h = m.m[6], i = m.m[10];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    *determinant = det;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12f) return false;
+    float inv = 1.0f / det;
+    // Cofactor matrix / det is the inverse transpose; stored column major.
+    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+    const float rows[9] = {A, B, C, D, E, F, G, H, I};  // row r = cofactors of row r
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) out[col * 3 + r] = rows[r * 3 + col] * inv;
+    return true;
+}
+
+Vec3 MeshExtent(const MeshRenderer& mr) {
+    Vec3 s = mr.size;
+    if (mr.mesh == "sphere") return {s.x, s.x, s.x};
+    if (mr.mesh == "capsule") return {s.x, std::max(s.x, s.y), s.x};
+    if (mr.mesh == "cylinder") return {s.x, s.y, s.x};
+    return s;
+}
+
+/// World bounds of a renderer's mesh (its box's eight corners transformed).
+void WorldBounds(const MeshRenderer& mr, Vec3& lo, Vec3& hi) {
+    Vec3 e = MeshExtent(mr) * 0.5f;
+    Mat4 m = mr.GetTransform().LocalToWorld();
+    lo = {1e30f, 1e30f, 1e30f};
+    hi = {-1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < 8; ++k) {
+        Vec3 p = m.TransformPoint({k & 1 ? e.x : -e.x, k & 2 ? e.y : -e.y, k & 4 ? e.z : -e.z});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+}
+
+std::uint8_t Byte(float v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+/// Pixels per reference unit of a canvas element (the canvas scale times the local scales on
+/// the way down, as the layout applies them).
+float UnitScale(const UiDrawItem& item, Vec2 screen) {
+    if (!item.canvas) return 1;
+    float s = item.canvas->Scale(screen);
+    const SceneObject* root = &item.canvas->Owner();
+    for (const SceneObject* o = item.object; o && o != root; o = o->Parent()) {
+        float ly = o->GetTransform().LocalScale().y;
+        if (std::isfinite(ly)) s *= std::fabs(ly);
+    }
+    return s;
+}
+
+}  // namespace
+
+FrameBuilder::FrameBuilder(MeshLibrary& meshes, GlyphAtlas* atlas, RenderSettings settings)
+    : meshes_(meshes), atlas_(atlas), settings_(std::move(settings)), painter_(atlas) {}
+
+Mat4 FrameBuilder::ViewProjection(const Vec3& position, const Quat& rotation, float fovDeg,
+                                  float aspect, float nearZ, float farZ) {
+    Mat4 view = Mat4::TRS(position, rotation, {1, 1, 1}).Inverse();
+    float fov = std::isfinite(fovDeg) ? Clamp(fovDeg, 1.0f, 179.0f) : 60.0f;
+    float n = std::isfinite(nearZ) && nearZ > 0 ? nearZ : 0.01f;
+    float f = std::isfinite(farZ) && farZ > n * 1.001f ? farZ : n * 1000.0f;
+    float t = 1.0f / std::tan(fov * kDegToRad * 0.5f);
+    Mat4 p;
+    for (float& v : p.m) v = 0;
+    p.m[0] = t / (aspect > 0 ? aspect : 1);
+    p.m[5] = t;
+    p.m[10] = (f + n) / (f - n);
+    p.m[11] = 1;
+    p.m[14] = -2 * f * n / (f - n);
+    return p * view;
+}
+
+void FrameBuilder::AddMeshes(Scene& scene, RenderFrame& out) {
+    batchIndex_.clear();
+    for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
+        if (!mr->IsActiveAndEnabled()) continue;
+        MeshLibrary::Entry entry = meshes_.Acquire(mr->mesh, mr->size);
+        Mat4 model =
+            mr->GetTransform().LocalToWorld() * Mat4::TRS({}, Quat::Identity(), entry.scale);
+        if (!FiniteMatrix(model)) continue;
+        MeshInstance inst;
+        float det = 0;
+        if (!NormalMatrix(model, inst.normal, &det)) continue;
+        std::copy(std::begin(model.m), std::end(model.m), inst.model);
+        Color c = mr->color;
+        inst.color[0] = c.r;
+        inst.color[1] = c.g;
+        inst.color[2] = c.b;
+        inst.color[3] = std::isfinite(c.a) ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f;
+        if (inst.color[3] <= 0) continue;
+        auto key = std::make_pair(entry.id, det < 0);
+        auto [it, added] = batchIndex_.try_emplace(key, out.batches.size());
+        if (added) {
+            out.batches.emplace_back();
+            out.batches.back().meshId = entry.id;
+            out.batches.back().mirrored = det < 0;
+        }
+        MeshBatch& batch = out.batches[it->second];
+        (inst.color[3] < 0.995f ? batch.transparent : batch.opaque).push_back(inst);
+        ++out.counts.meshes;
+        if (Outline* o = Live<Outline>(mr->Owner())) {
+            MeshInstance hull = inst;
+            hull.color[0] = o->color.r;
+            hull.color[1] = o->color.g;
+            hull.color[2] = o->color.b;
+            hull.color[3] = 1;
+            hull.outlineWidth = std::isfinite(o->width) ? std::clamp(o->width, 0.0f, 64.0f) : 0.0f;
+            if (hull.outlineWidth > 0) {
+                batch.outlines.push_back(hull);
+                ++out.counts.outlines;
+            }
+        }
+    }
+}
+
+void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
+    struct Ground {
+        Vec3 lo, hi;
+        bool bounded;
+    };
+    std::vector<Ground> grounds;
+    for (SceneObject* o : scene.FindWithTag(settings_.groundTag)) {
+        if (!o->ActiveInHierarchy()) continue;
+        if (MeshRenderer* mr = Live<MeshRenderer>(*o)) {
+            Ground g{};
+            WorldBounds(*mr, g.lo, g.hi);
+            g.bounded = true;
+            grounds.push_back(g);
+        } else {
+            Vec3 p = o->GetTransform().Position();
+            grounds.push_back({p, p, false});
+        }
+    }
+    if (grounds.empty()) grounds.push_back({{0, 0, 0}, {0, 0, 0}, false});
+
+    for (Rigidbody* body : scene.FindAll<Rigidbody>()) {
+        if (!body->IsActiveAndEnabled()) continue;
+        MeshRenderer* mr = Live<MeshRenderer>(body->Owner());
+        if (!mr) continue;
+        Vec3 lo, hi;
+        WorldBounds(*mr, lo, hi);
+        Vec3 centre = (lo + hi) * 0.5f;
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
+            continue;
+        // The highest ground surface under the body's centre and below it.
+        bool found = false;
+        float groundY = 0;
+        for (const Ground& g : grounds) {
+            if (g.bounded &&
+                (centre.x < g.lo.x || centre.x > g.hi.x || centre.z < g.lo.z || centre.z > g.hi.z))
+                continue;
+            float top = g.hi.y;
+            if (top > centre.y) continue;
+            if (!found || top > groundY) groundY = top, found = true;
+        }
+        if (!found) continue;
+        float height = std::max(0.0f, lo.y - groundY);
+        float fade = settings_.shadowFadeHeight > 0 ? 1 - height / settings_.shadowFadeHeight : 0;
+        if (fade <= 0) continue;
+        float strength = std::clamp(settings_.shadowStrength * fade, 0.0f, 1.0f);
+        float radius = 0.5f * std::max(hi.x - lo.x, hi.z - lo.z) * (1.15f + 0.25f * (1 - fade));
+        if (!(radius > 0.01f)) continue;
+        float y = groundY + 0.01f;
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        ShadowVertex v[4];
+        for (int k = 0; k < 4; ++k)
+            v[k] = {centre.x + corners[k][0] * radius,
+                    y,
+                    centre.z + corners[k][1] * radius,
+                    corners[k][0],
+                    corners[k][1],
+                    strength};
+        out.shadows.insert(out.shadows.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+        ++out.counts.shadows;
+    }
+}
+
+void FrameBuilder::AddParticles(Scene& scene, const Quat& cameraRotation, RenderFrame& out) {
+    static const Color kConfetti[6] = {{0.98f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},
+                                       {0.25f, 0.8f, 0.4f, 1},   {0.22f, 0.55f, 0.98f, 1},
+                                       {0.72f, 0.38f, 0.95f, 1}, {1.0f, 0.5f, 0.15f, 1}};
+    Vec3 right = cameraRotation * Vec3{1, 0, 0};
+    Vec3 up = cameraRotation * Vec3{0, 1, 0};
+    int budget = std::max(settings_.maxParticles, 0);
+    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled()) continue;
+        const bool white = ps->color.r > 0.99f && ps->color.g > 0.99f && ps->color.b > 0.99f;
+        float size = std::isfinite(ps->startSize) ? std::clamp(ps->startSize, 0.0f, 100.0f) : 0.1f;
+        float life = std::isfinite(ps->lifetime) && ps->lifetime > 0 ? ps->lifetime : 1.0f;
+        const auto& particles = ps->Particles();
+        for (std::size_t i = 0; i < particles.size() && budget > 0; ++i, --budget) {
+            const ParticleSystem::Particle& p = particles[i];
+            std::uint32_t h = Hash(static_cast<std::uint32_t>(i) * 2654435761U +
+                                   static_cast<std::uint32_t>(ps->seed));
+            Color c = white ? kConfetti[h % 6] : ps->color;
+            float age = static_cast<float>(p.age) / life;
+            float alpha = c.a * std::clamp((1.0f - age) / 0.25f, 0.0f, 1.0f);
+            // Confetti flutters: each piece spins about the view axis and flips over.
+            float spin = static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
+            float flip = 0.35f + 0.65f * std::fabs(std::cos(static_cast<float>(p.age) * 5.0f +
+                                                            static_cast<float>(h % 100)));
+            float cs = std::cos(spin), sn = std::sin(spin);
+            Vec3 ax = (right * cs + up * sn) * (size * 0.5f);
+            Vec3 ay = (up * cs - right * sn) * (size * 0.5f * flip);
+            Vec3 q[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
+                         p.position - ax + ay};
+            if (!std::isfinite(q[0].x + q[2].y + q[1].z)) continue;
+            ParticleVertex v[4];
+            for (int k = 0; k < 4; ++k)
+                v[k] = {q[k].x, q[k].y, q[k].z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(alpha)};
+            out.particles.insert(out.particles.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+            ++out.counts.particles;
+        }
+    }
+}
+
+void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screens, double now,
+                         RenderFrame& out) {
+    out.screen = screen;
+    out.batches.clear();
+    out.shadows.clear();
+    out.particles.clear();
+    out.ui.clear();
+    out.counts = {};
+    if (atlas_) atlas_->BeginFrame();
+    painter_.Clear();
+
+    Camera* camera = Camera::Main(scene);
+    out.hasCamera = camera != nullptr;
+    if (camera) {
+        const Transform& t = camera->GetTransform();
+        out.clearColor = camera->clearColor;
+        out.cameraPosition = t.Position();
+        float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+        out.viewProjection = ViewProjection(t.Position(), t.Rotation(), camera->fieldOfView, aspect,
+                                            camera->nearClip, camera->farClip);
+        out.lightDirection = settings_.lightDirection.Normalized();
+        for (SceneObject* root : scene.Roots())
+            if (root->Name() == settings_.lightObjectName && root->ActiveInHierarchy()) {
+                out.lightDirection = root->GetTransform().Forward().Normalized();
+                break;
+            }
+        AddMeshes(scene, out);
+        AddShadows(scene, out);
+        AddParticles(scene, t.Rotation(), out);
+        for (const WorldSpaceUi::Item& w : WorldSpaceUi::Build(scene, *camera, screen)) {
+            painter_.Item(w.item, w.unitScale);
+            ++out.counts.worldUiItems;
+        }
+    }
+    for (const UiDrawItem& item : UiDrawList::Build(scene, screen)) {
+        painter_.Item(item, UnitScale(item, screen));
+        ++out.counts.uiItems;
+    }
+    if (screens) screens->Paint(painter_, screen, now);
+    out.ui = painter_.Vertices();
+}
+
+}  // namespace rb

@@ -1,0 +1,54 @@
+#include "gfx/MeshLibrary.hpp"
+
+#include <cmath>
+
+#include "gfx/PrimitiveMesh.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/MeshRenderer.hpp"
+
+namespace rb {
+namespace {
+
+long Millimetres(float v) {
+    if (!std::isfinite(v)) return 1000;
+    return std::lround(std::fmax(v, 0.001f) * 1000.0f);
+}
+
+}  // namespace
+
+int MeshLibrary::Add(MeshData mesh) {
+    meshes_.push_back(std::move(mesh));
+    return static_cast<int>(meshes_.size() - 1);
+}
+
+MeshLibrary::Entry MeshLibrary::Acquire(const std::string& name, Vec3 size) {
+    std::string shape = name;
+    if (!MeshRenderer::IsPrimitive(name)) {
+        if (reported_.size() < 64 && reported_.insert(name).second)
+            Log::Error("renderer: mesh \"" + name + "\" is not a primitive; drawn as a box");
+        shape = "box";
+    }
+    long mx = Millimetres(size.x), my = Millimetres(size.y), mz = Millimetres(size.z);
+    std::string key =
+        shape + "|" + std::to_string(mx) + "|" + std::to_string(my) + "|" + std::to_string(mz);
+    if (auto it = byKey_.find(key); it != byKey_.end()) return {it->second, {1, 1, 1}};
+    Vec3 rounded{static_cast<float>(mx) / 1000.0f, static_cast<float>(my) / 1000.0f,
+                 static_cast<float>(mz) / 1000.0f};
+    if (meshes_.size() >= kMaxMeshes) {
+        // Too many sizes: one unit mesh per shape, scaled by the caller.
+        std::string unitKey = shape + "|unit";
+        auto it = byKey_.find(unitKey);
+        int id = it != byKey_.end()
+                     ? it->second
+                     : (byKey_[unitKey] = Add(PrimitiveMesh::ForRenderer(shape, {1, 1, 1})));
+        Vec3 scale = rounded;
+        if (shape == "sphere") scale = {rounded.x, rounded.x, rounded.x};
+        if (shape == "capsule" || shape == "cylinder") scale = {rounded.x, rounded.y, rounded.x};
+        return {id, scale};
+    }
+    int id = Add(PrimitiveMesh::ForRenderer(shape, rounded));
+    byKey_[key] = id;
+    return {id, {1, 1, 1}};
+}
+
+}  // namespace rb

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "gfx/MeshData.hpp"
+
+namespace rb {
+
+/// The meshes the renderer has built, one per primitive name and size (sizes rounded to a
+/// millimetre), each with a stable id for the GPU side to mirror. Meshes are never freed while
+/// the library lives; past kMaxMeshes new sizes share a unit mesh that the caller scales.
+class MeshLibrary {
+  public:
+    /// Most distinct meshes kept.
+    static constexpr std::size_t kMaxMeshes = 2048;
+
+    /// A mesh to draw and the extra scale to apply to it (1 except for the shared unit mesh).
+    struct Entry {
+        int id = 0;
+        Vec3 scale{1, 1, 1};
+    };
+
+    /// The mesh for a MeshRenderer's `mesh` name and `size`, built on first use. A name that is
+    /// not a primitive is drawn as a box and reported once.
+    Entry Acquire(const std::string& name, Vec3 size);
+    /// The mesh with an id returned by Acquire; valid while the library lives.
+    const MeshData& Get(int id) const { return meshes_[static_cast<std::size_t>(id)]; }
+    /// Meshes built so far; ids run from 0 to Count() - 1.
+    std::size_t Count() const { return meshes_.size(); }
+
+  private:
+    int Add(MeshData mesh);
+    std::deque<MeshData> meshes_;
+    std::unordered_map<std::string, int> byKey_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace rb

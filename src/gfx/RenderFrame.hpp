@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/UiVertex.hpp"
+#include "platform/core/Math.hpp"
+
+namespace rb {
+
+/// One drawn copy of a mesh: its world matrix, the matrix for its normals, its colour and,
+/// in an outline list, the outline's width in pixels.
+struct MeshInstance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float outlineWidth = 0;
+};
+
+/// Every copy of one mesh drawn this frame.
+struct MeshBatch {
+    /// The mesh's id in the MeshLibrary.
+    int meshId = 0;
+    /// True for copies whose world matrix mirrors (negative determinant): their triangles run
+    /// the other way round on screen.
+    bool mirrored = false;
+    std::vector<MeshInstance> opaque;
+    /// Copies with a colour alpha below 1, blended over the opaque scene.
+    std::vector<MeshInstance> transparent;
+    /// Outline hulls (colour = the outline's colour).
+    std::vector<MeshInstance> outlines;
+};
+
+/// A corner of a contact shadow: world position, position within the disc (-1..1) and the
+/// shadow's darkness at its centre (0..1).
+struct ShadowVertex {
+    float x, y, z;
+    float u, v;
+    float strength;
+};
+
+/// A corner of a particle quad: world position and colour.
+struct ParticleVertex {
+    float x, y, z;
+    std::uint8_t r, g, b, a;
+};
+
+/// Everything one frame draws, built from the scene on the CPU (FrameBuilder) and handed to
+/// the GPU renderer. Triangles are listed three vertices each.
+struct RenderFrame {
+    /// The layout's screen size in pixels.
+    Vec2 screen{390, 844};
+    /// Whether a live camera was found; without one only the UI is drawn.
+    bool hasCamera = false;
+    Color clearColor{0.19f, 0.3f, 0.47f, 1};
+    /// World to clip space of the main camera (column major, OpenGL clip conventions).
+    Mat4 viewProjection;
+    Vec3 cameraPosition;
+    /// Unit direction the key light travels in world space.
+    Vec3 lightDirection{0, -1, 0};
+
+    std::vector<MeshBatch> batches;
+    std::vector<ShadowVertex> shadows;
+    std::vector<ParticleVertex> particles;
+    std::vector<UiVertex> ui;
+
+    /// What was gathered, for statistics.
+    struct Counts {
+        int meshes = 0, outlines = 0, shadows = 0, particles = 0, uiItems = 0, worldUiItems = 0;
+    } counts;
+};
+
+}  // namespace rb

@@ -1,0 +1,536 @@
+#include "gfx/gl/GlRenderer.hpp"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "gfx/GlyphAtlas.hpp"
+#include "gfx/MeshLibrary.hpp"
+#include "gfx/RenderFrame.hpp"
+
+namespace rb {
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aSmoothNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iOutline;
+uniform mat4 uViewProj;
+uniform vec2 uViewport;
+uniform float uOutlinePass;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 clip = uViewProj * world;
+    if (uOutlinePass > 0.5) {
+        vec3 n = normalize(normalMatrix * aSmoothNormal);
+        vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
+        float len = length(dir);
+        if (len > 1e-6) clip.xy += dir / len * iOutline * 2.0 / uViewport * clip.w;
+    }
+    gl_Position = clip;
+    vNormal = normalMatrix * aNormal;
+    vWorld = world.xyz;
+    vColor = iColor;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
+uniform float uOutlinePass;
+out vec4 fragColor;
+void main() {
+    if (uOutlinePass > 0.5) {
+        fragColor = vec4(vColor.rgb, 1.0);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 l = -uLightDir;
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.16 : 0.0;
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
+    vec3 c = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62) + vec3(spec + rim);
+    fragColor = vec4(min(c, vec3(1.0)), vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aDisc;
+layout(location = 2) in float aStrength;
+uniform mat4 uViewProj;
+out vec2 vDisc;
+out float vStrength;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vDisc = aDisc;
+    vStrength = aStrength;
+}
+)";
+
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vDisc;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vDisc, vDisc);
+    float a = vStrength * exp(-3.0 * r2) * (1.0 - smoothstep(0.7, 1.0, sqrt(r2)));
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vColor = aColor;
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRect;
+layout(location = 4) in vec2 aShape;
+uniform vec2 uScreen;
+out vec2 vPixel;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vRect;
+out vec2 vShape;
+void main() {
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    vPixel = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    vRect = aRect;
+    vShape = aShape;
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vPixel;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vRect;
+in vec2 vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float a;
+    if (vShape.y > 0.5) {
+        a = texture(uAtlas, vUv).r;
+    } else {
+        float r = vShape.x;
+        vec2 q = abs(vPixel - vRect.xy) - (vRect.zw - vec2(r));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        a = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        *error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        *error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+/// A vertex buffer refilled every frame, with its vertex array.
+struct Stream {
+    GLuint vao = 0, vbo = 0;
+    void Upload(const void* data, std::size_t bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    }
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
+    GLint meshViewProj = -1, meshViewport = -1, meshOutline = -1, meshLight = -1, meshCamera = -1;
+    GLint shadowViewProj = -1, particleViewProj = -1, uiScreen = -1, uiAtlas = -1;
+    std::vector<GpuMesh> meshes;
+    GLuint instanceBuffer = 0;
+    Stream shadows, particles, ui;
+    GLuint atlasTexture = 0;
+    std::uint64_t atlasVersion = 0;
+    std::vector<MeshInstance> instanceScratch;
+
+    ~Impl() {
+        for (GpuMesh& m : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        for (Stream* s : {&shadows, &particles, &ui}) {
+            glDeleteVertexArrays(1, &s->vao);
+            glDeleteBuffers(1, &s->vbo);
+        }
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteTextures(1, &atlasTexture);
+        for (GLuint p : {meshProgram, shadowProgram, particleProgram, uiProgram})
+            if (p) glDeleteProgram(p);
+    }
+
+    void UploadMesh(const MeshData& data) {
+        GpuMesh m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(MeshVertex, smoothNormal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        for (GLuint a = 3; a <= 11; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        meshes.push_back(m);
+    }
+
+    /// Points the instance attributes of the bound mesh at `first` instances in.
+    void BindInstances(std::size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLsizei stride = sizeof(MeshInstance);
+        std::size_t base = first * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(MeshInstance, model) + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(MeshInstance, normal) + c * 12));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, outlineWidth)));
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+std::string GlRenderer::Describe() {
+    auto str = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_RENDERER) + ", " + str(GL_VERSION);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    std::string scratch;
+    if (!error) error = &scratch;
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    Impl& m = *r->impl_;
+    m.meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    m.shadowProgram = m.meshProgram ? Link(kShadowVertex, kShadowFragment, error) : 0;
+    m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
+    m.uiProgram = m.particleProgram ? Link(kUiVertex, kUiFragment, error) : 0;
+    if (!m.uiProgram) return nullptr;
+    m.meshViewProj = glGetUniformLocation(m.meshProgram, "uViewProj");
+    m.meshViewport = glGetUniformLocation(m.meshProgram, "uViewport");
+    m.meshOutline = glGetUniformLocation(m.meshProgram, "uOutlinePass");
+    m.meshLight = glGetUniformLocation(m.meshProgram, "uLightDir");
+    m.meshCamera = glGetUniformLocation(m.meshProgram, "uCameraPos");
+    m.shadowViewProj = glGetUniformLocation(m.shadowProgram, "uViewProj");
+    m.particleViewProj = glGetUniformLocation(m.particleProgram, "uViewProj");
+    m.uiScreen = glGetUniformLocation(m.uiProgram, "uScreen");
+    m.uiAtlas = glGetUniformLocation(m.uiProgram, "uAtlas");
+
+    glGenBuffers(1, &m.instanceBuffer);
+    for (Stream* s : {&m.shadows, &m.particles, &m.ui}) {
+        glGenVertexArrays(1, &s->vao);
+        glGenBuffers(1, &s->vbo);
+    }
+    glBindVertexArray(m.shadows.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.shadows.vbo);
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          Offset(offsetof(ShadowVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          Offset(offsetof(ShadowVertex, u)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          Offset(offsetof(ShadowVertex, strength)));
+    glBindVertexArray(m.particles.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particles.vbo);
+    for (GLuint a = 0; a < 2; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          Offset(offsetof(ParticleVertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
+                          Offset(offsetof(ParticleVertex, r)));
+    glBindVertexArray(m.ui.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.ui.vbo);
+    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, r)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, centerX)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, radius)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &m.atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        *error = "OpenGL ES set-up failed (error " + std::to_string(e) + ")";
+        return nullptr;
+    }
+    return r;
+}
+
+GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& meshes,
+                                   const GlyphAtlas* atlas, int width, int height) {
+    Impl& m = *impl_;
+    Stats stats;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Color clear = frame.hasCamera ? frame.clearColor : Color{0.1f, 0.1f, 0.12f, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (frame.hasCamera) {
+        while (m.meshes.size() < meshes.Count())
+            m.UploadMesh(meshes.Get(static_cast<int>(m.meshes.size())));
+        // Every instance of the frame in one buffer: per batch its outlines, opaque, transparent.
+        m.instanceScratch.clear();
+        struct Range {
+            std::size_t outlines, opaque, transparent;
+        };
+        std::vector<Range> ranges;
+        ranges.reserve(frame.batches.size());
+        for (const MeshBatch& b : frame.batches) {
+            Range r{};
+            r.outlines = m.instanceScratch.size();
+            m.instanceScratch.insert(m.instanceScratch.end(), b.outlines.begin(), b.outlines.end());
+            r.opaque = m.instanceScratch.size();
+            m.instanceScratch.insert(m.instanceScratch.end(), b.opaque.begin(), b.opaque.end());
+            r.transparent = m.instanceScratch.size();
+            m.instanceScratch.insert(m.instanceScratch.end(), b.transparent.begin(),
+                                     b.transparent.end());
+            ranges.push_back(r);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m.instanceScratch.size() * sizeof(MeshInstance)),
+                     m.instanceScratch.data(), GL_STREAM_DRAW);
+
+        glUseProgram(m.meshProgram);
+        glUniformMatrix4fv(m.meshViewProj, 1, GL_FALSE, frame.viewProjection.m);
+        glUniform2f(m.meshViewport, static_cast<float>(width), static_cast<float>(height));
+        glUniform3f(m.meshLight, frame.lightDirection.x, frame.lightDirection.y,
+                    frame.lightDirection.z);
+        glUniform3f(m.meshCamera, frame.cameraPosition.x, frame.cameraPosition.y,
+                    frame.cameraPosition.z);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+
+        auto drawList = [&](std::size_t i, std::size_t first, std::size_t count) {
+            if (count == 0) return;
+            const MeshBatch& b = frame.batches[i];
+            if (b.meshId < 0 || static_cast<std::size_t>(b.meshId) >= m.meshes.size()) return;
+            const GpuMesh& g = m.meshes[static_cast<std::size_t>(b.meshId)];
+            // The world is left-handed (+z into the screen): outward faces wind clockwise on
+            // screen, and the other way round for mirrored copies.
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(g.vao);
+            m.BindInstances(first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(count);
+        };
+        // Outline hulls: their back faces only, under the meshes drawn next.
+        glUniform1f(m.meshOutline, 1.0f);
+        glCullFace(GL_FRONT);
+        for (std::size_t i = 0; i < frame.batches.size(); ++i)
+            drawList(i, ranges[i].outlines, frame.batches[i].outlines.size());
+        glUniform1f(m.meshOutline, 0.0f);
+        glCullFace(GL_BACK);
+        for (std::size_t i = 0; i < frame.batches.size(); ++i)
+            drawList(i, ranges[i].opaque, frame.batches[i].opaque.size());
+
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        if (!frame.shadows.empty()) {
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            glUseProgram(m.shadowProgram);
+            glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, frame.viewProjection.m);
+            glBindVertexArray(m.shadows.vao);
+            m.shadows.Upload(frame.shadows.data(), frame.shadows.size() * sizeof(ShadowVertex));
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.shadows.size()));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(frame.shadows.size() / 3);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glEnable(GL_CULL_FACE);
+        }
+        glUseProgram(m.meshProgram);
+        glCullFace(GL_BACK);
+        for (std::size_t i = 0; i < frame.batches.size(); ++i)
+            drawList(i, ranges[i].transparent, frame.batches[i].transparent.size());
+        if (!frame.particles.empty()) {
+            glDisable(GL_CULL_FACE);
+            glUseProgram(m.particleProgram);
+            glUniformMatrix4fv(m.particleViewProj, 1, GL_FALSE, frame.viewProjection.m);
+            glBindVertexArray(m.particles.vao);
+            m.particles.Upload(frame.particles.data(),
+                               frame.particles.size() * sizeof(ParticleVertex));
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.particles.size()));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(frame.particles.size() / 3);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!frame.ui.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glUseProgram(m.uiProgram);
+        glUniform2f(m.uiScreen, frame.screen.x > 0 ? frame.screen.x : 1.0f,
+                    frame.screen.y > 0 ? frame.screen.y : 1.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
+        glUniform1i(m.uiAtlas, 0);
+        if (atlas && atlas->Version() != m.atlasVersion) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Size(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, atlas->Pixels().data());
+            m.atlasVersion = atlas->Version();
+        }
+        glBindVertexArray(m.ui.vao);
+        m.ui.Upload(frame.ui.data(), frame.ui.size() * sizeof(UiVertex));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.ui.size()));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long>(frame.ui.size() / 3);
+    }
+    glBindVertexArray(0);
+    return stats;
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    if (width <= 0 || height <= 0) return {};
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    std::vector<std::uint8_t> out(flipped.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(flipped.data() + row * static_cast<std::size_t>(height - 1 - y), row,
+                    out.data() + row * static_cast<std::size_t>(y));
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    return out;
+}
+
+}  // namespace rb

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "GfxScene.hpp"
+#include "platform/render/Outline.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Button.hpp"
+
+namespace rb {
+namespace {
+
+using test::GfxScene;
+
+Vec3 ClipToPixels(const Mat4& vp, Vec3 world) {
+    const float* m = vp.m;
+    float x = m[0] * world.x + m[4] * world.y + m[8] * world.z + m[12];
+    float y = m[1] * world.x + m[5] * world.y + m[9] * world.z + m[13];
+    float z = m[2] * world.x + m[6] * world.y + m[10] * world.z + m[14];
+    float w = m[3] * world.x + m[7] * world.y + m[11] * world.z + m[15];
+    return {(x / w + 1) * 0.5f * GfxScene::kWidth, (1 - y / w) * 0.5f * GfxScene::kHeight, z / w};
+}
+
+TEST(FrameBuilderTest, TheGpuProjectionMatchesTheCameraOnTheScreen) {
+    GfxScene s;
+    s.camera->GetTransform().SetLocalEulerAngles({20, -35, 0});
+    s.camera->fieldOfView = 50;
+    RenderFrame& f = s.Build();
+    ASSERT_TRUE(f.hasCamera);
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, 1, 4}, Vec3{-6, -2, 1}, Vec3{-4, 3, 9}}) {
+        Vec3 want = s.camera->ProjectToScreen(p, {GfxScene::kWidth, GfxScene::kHeight});
+        ASSERT_GT(want.z, 0);
+        Vec3 got = ClipToPixels(f.viewProjection, p);
+        EXPECT_NEAR(got.x, want.x, 0.05f);
+        EXPECT_NEAR(got.y, want.y, 0.05f);
+        EXPECT_GT(got.z, -1);
+        EXPECT_LT(got.z, 1);
+    }
+    // Depth grows with distance (the depth test keeps the nearer surface).
+    EXPECT_LT(ClipToPixels(f.viewProjection, {0, 2, 0}).z,
+              ClipToPixels(f.viewProjection, {0, 2, 20}).z);
+}
+
+TEST(FrameBuilderTest, GroupsMeshesAndListsOutlinesTransparencyAndMirrors) {
+    GfxScene s;
+    s.Mesh("A", "box", {0, 0, 0});
+    s.Mesh("B", "box", {2, 0, 0}).AddComponent<Outline>().width = 6;
+    s.Mesh("C", "sphere", {-2, 0, 0});
+    s.Mesh("Glass", "sphere", {-2, 2, 0}, {0.5f, 0.8f, 1, 0.4f});
+    s.Mesh("Mirror", "box", {0, 3, 0}).GetTransform().SetLocalScale({-1, 1, 1});
+    s.Mesh("Hidden", "box", {0, 0, 5}).SetActive(false);
+    s.Mesh("Off", "box", {0, 0, 6}).GetComponent<MeshRenderer>()->SetEnabled(false);
+    SceneObject& unlined = s.Mesh("Unlined", "capsule", {0, 0, 7});
+    unlined.AddComponent<Outline>().SetEnabled(false);
+
+    RenderFrame& f = s.Build();
+    EXPECT_EQ(f.counts.meshes, 6);
+    EXPECT_EQ(f.counts.outlines, 1);
+    ASSERT_EQ(f.batches.size(), 4u);  // boxes, spheres, the mirrored box, the capsule
+    const MeshBatch& boxes = f.batches[0];
+    EXPECT_EQ(boxes.opaque.size(), 2u);
+    ASSERT_EQ(boxes.outlines.size(), 1u);
+    EXPECT_FLOAT_EQ(boxes.outlines[0].outlineWidth, 6);
+    EXPECT_FLOAT_EQ(boxes.outlines[0].model[12], 2);  // B's position
+    const MeshBatch& spheres = f.batches[1];
+    EXPECT_EQ(spheres.opaque.size(), 1u);
+    EXPECT_EQ(spheres.transparent.size(), 1u);
+    EXPECT_TRUE(f.batches[2].mirrored);
+    EXPECT_FALSE(boxes.mirrored);
+    EXPECT_EQ(f.batches[2].meshId, boxes.meshId);
+    EXPECT_TRUE(f.batches[3].outlines.empty());
+}
+
+TEST(FrameBuilderTest, NormalMatricesKeepNormalsPerpendicularUnderScale) {
+    GfxScene s;
+    SceneObject& o = s.Mesh("Squashed", "box", {0, 0, 0});
+    o.GetTransform().SetLocalScale({4, 1, 1});
+    o.GetTransform().SetLocalEulerAngles({0, 0, 30});
+    RenderFrame& f = s.Build();
+    const MeshInstance& inst = f.batches.at(0).opaque.at(0);
+    // A surface tangent (1, 1, 0) of a face with normal (1, -1, 0)/sqrt2 in mesh space.
+    auto mul3 = [](const float* m, Vec3 v, bool model) {
+        int stride = model ? 4 : 3;
+        return Vec3{m[0] * v.x + m[stride] * v.y + m[2 * stride] * v.z,
+                    m[1] * v.x + m[stride + 1] * v.y + m[2 * stride + 1] * v.z,
+                    m[2] * v.x + m[stride + 2] * v.y + m[2 * stride + 2] * v.z};
+    };
+    Vec3 tangent = mul3(inst.model, {1, 1, 0}, true);
+    Vec3 normal = mul3(inst.normal, {1, -1, 0}, false);
+    EXPECT_NEAR(Vec3::Dot(tangent, normal), 0, 1e-4);
+}
+
+TEST(FrameBuilderTest, ContactShadowsFallOnTheGroundUnderBodies) {
+    GfxScene s;
+    SceneObject& ground = s.Mesh("Ground", "box", {0, -0.5f, 0}, {0.5f, 0.6f, 0.5f, 1});
+    ground.SetTag("ground");
+    ground.GetComponent<MeshRenderer>()->size = {10, 1, 10};
+    struct Body {
+        const char* name;
+        Vec3 position;
+        bool shadow;
+    } bodies[] = {
+        {"Resting", {0, 0.5f, 0}, true},
+        {"Hovering", {2, 1.5f, 0}, true},
+        {"High", {-2, 8, 0}, false},
+        {"OffTheEdge", {7, 0.5f, 0}, false},
+    };
+    for (const Body& b : bodies) {
+        SceneObject& o = s.Mesh(b.name, "box", b.position);
+        o.AddComponent<Rigidbody>().SetKinematic(true);
+    }
+    s.Mesh("Scenery", "box", {-4, 0.5f, 0});  // no body: no shadow
+    RenderFrame& f = s.Build();
+    ASSERT_EQ(f.counts.shadows, 2);
+    ASSERT_EQ(f.shadows.size(), 12u);
+    const ShadowVertex& resting = f.shadows[0];
+    const ShadowVertex& hovering = f.shadows[6];
+    EXPECT_NEAR(resting.y, 0.01f, 1e-4);
+    EXPECT_NEAR((f.shadows[0].x + f.shadows[2].x) * 0.5f, 0, 1e-4);
+    EXPECT_GT(resting.strength, hovering.strength);
+    EXPECT_GT(hovering.strength, 0);
+}
+
+TEST(FrameBuilderTest, ParticlesBecomeQuadsWithConfettiColours) {
+    GfxScene s;
+    SceneObject& o = s.scene.CreateObject("Confetti");
+    ParticleSystem& ps = o.AddComponent<ParticleSystem>();
+    ps.burstCount = 40;
+    ps.startSize = 0.2f;
+    s.Build();
+    ps.Play();
+    RenderFrame& f = s.Build();
+    ASSERT_EQ(f.counts.particles, ps.ParticleCount());
+    ASSERT_EQ(f.particles.size(), static_cast<std::size_t>(ps.ParticleCount()) * 6);
+    std::set<std::tuple<int, int, int>> colours;
+    for (const ParticleVertex& v : f.particles) colours.insert({v.r, v.g, v.b});
+    EXPECT_GE(colours.size(), 4u);
+    // Each quad is centred on its particle.
+    const auto& p = ps.Particles()[0];
+    EXPECT_NEAR((f.particles[0].x + f.particles[2].x) * 0.5f, p.position.x, 1e-4);
+    EXPECT_NEAR((f.particles[0].y + f.particles[2].y) * 0.5f, p.position.y, 1e-4);
+}
+
+/// The colour of the first vertex of each UI triangle run, in drawing order.
+std::vector<std::uint8_t> RedsInOrder(const RenderFrame& f) {
+    std::vector<std::uint8_t> reds;
+    for (const UiVertex& v : f.ui)
+        if (reds.empty() || reds.back() != v.r) reds.push_back(v.r);
+    return reds;
+}
+
+TEST(FrameBuilderTest, UiDrawsWorldPanelsThenCanvasesBackToFront) {
+    GfxScene s;
+    SceneObject& top = s.Canvas(5);
+    SceneObject& bottom = s.Canvas(-1);
+    SceneObject& panel = s.Element("Card", top, {0.5f, 0.5f}, {100, 100}, {0.9f, 0, 0, 1});
+    s.Element("CardIcon", panel, {0.5f, 0.5f}, {20, 20}, {0.8f, 0, 0, 1});
+    s.Element("Backdrop", bottom, {0.5f, 0.5f}, {390, 844}, {0.1f, 0, 0, 1});
+    SceneObject& world = s.scene.CreateObject("HealthPanel");
+    world.GetTransform().SetLocalPosition({0, 2, 0});
+    s.Element("Bar", world, {0.5f, 0.5f}, {150, 20}, {0.5f, 0, 0, 1});
+    RenderFrame& f = s.Build();
+    EXPECT_EQ(f.counts.worldUiItems, 1);
+    EXPECT_EQ(f.counts.uiItems, 3);
+    EXPECT_EQ(RedsInOrder(f), (std::vector<std::uint8_t>{128, 26, 230, 204}));
+}
+
+TEST(FrameBuilderTest, ButtonStatesTintTheirImage) {
+    GfxScene s;
+    SceneObject& canvas = s.Canvas(0);
+    SceneObject& normal = s.Element("Normal", canvas, {0.25f, 0.5f}, {80, 40}, {1, 1, 1, 1});
+    normal.AddComponent<Button>();
+    SceneObject& locked = s.Element("Locked", canvas, {0.75f, 0.5f}, {80, 40}, {1, 1, 1, 1});
+    locked.AddComponent<Button>().SetInteractable(false);
+    RenderFrame& f = s.Build();
+    ASSERT_EQ(f.ui.size(), 12u);  // two rectangles of two triangles
+    EXPECT_EQ(f.ui[0].r, 255);
+    EXPECT_EQ(f.ui[0].a, 255);
+    Color disabled = locked.GetComponent<Button>()->Tint();
+    EXPECT_EQ(f.ui[6].r, static_cast<int>(std::lround(disabled.r * 255)));
+    EXPECT_EQ(f.ui[6].a, static_cast<int>(std::lround(disabled.a * 255)));
+    EXPECT_LT(f.ui[6].a, 255);
+}
+
+TEST(FrameBuilderTest, WithoutACameraOnlyTheUiIsListed) {
+    GfxScene s;
+    s.camera->Owner().SetActive(false);
+    s.Mesh("Box", "box", {0, 0, 0});
+    s.Element("Label", s.Canvas(0), {0.5f, 0.5f}, {50, 50}, {1, 1, 1, 1});
+    RenderFrame& f = s.Build();
+    EXPECT_FALSE(f.hasCamera);
+    EXPECT_TRUE(f.batches.empty());
+    EXPECT_EQ(f.ui.size(), 6u);
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "PngImage.hpp"
+#include "support/TempDir.hpp"
+
+namespace rb {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+
+bool Succeeds(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+// Runs the real window under a virtual X server for a moment and looks at the screenshot.
+TEST(PlayScreenshotTest, TheWindowShowsTheSceneItsMeshesAndItsUi) {
+    if (!Succeeds("command -v xvfb-run >/dev/null 2>&1"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!Succeeds(std::string(RAGBOTS_CLI) + " play --help >/dev/null 2>&1"))
+        GTEST_SKIP() << "built without the play command";
+    test::TempDir dir;
+    std::string shot = dir.File("shot.png"), log = dir.File("play.log");
+    // Mesa's and X's own allocations outlive the process; leak checking is for our code's tests.
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x960x24' " +
+                          std::string(RAGBOTS_CLI) + " play --fresh --scene " +
+                          (kData / "probe.json").string() + " --shot-at 0.4:" + shot +
+                          " --quit-at 0.5 >" + log + " 2>&1";
+    ASSERT_TRUE(Succeeds(command)) << test::ReadFileBytes(log);
+
+    test::PngImage img = test::PngImage::Load(shot);
+    ASSERT_EQ(img.width, 390) << test::ReadFileBytes(log);
+    ASSERT_EQ(img.height, 844);
+    // The camera's clear colour in the corner, (0.2, 0.4, 0.6).
+    EXPECT_EQ(img.At(4, 300), (std::array<int, 3>{51, 102, 153}));
+    // The lit red box in the middle.
+    std::array<int, 3> middle = img.At(195, 422);
+    EXPECT_GT(middle[0], 120);
+    EXPECT_LT(middle[1], 90);
+    EXPECT_LT(middle[2], 90);
+    // The green bar of the canvas near the bottom, exactly its colour (0, 0.8, 0.2).
+    EXPECT_EQ(img.At(195, 784), (std::array<int, 3>{0, 204, 51}));
+    // The white title text: some white pixels in its box, not a blank image.
+    int white = 0;
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            std::array<int, 3> c = img.At(x, y);
+            colours.insert(c);
+            if (y >= 30 && y < 90 && c[0] > 240 && c[1] > 240 && c[2] > 240) ++white;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(colours.size(), 50u);
+    // The outline's yellow around the box.
+    int yellow = 0;
+    for (int x = 0; x < img.width; ++x) {
+        std::array<int, 3> c = img.At(x, 422);
+        if (c[0] > 200 && c[1] > 200 && c[2] < 80) ++yellow;
+    }
+    EXPECT_GE(yellow, 4);
+}
+
+}  // namespace
+}  // namespace rb
