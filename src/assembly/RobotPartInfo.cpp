@@ -4,6 +4,8 @@
 
 namespace rb {
 
-void RobotPartInfo::VisitFields(FieldVisitor& /*v*/) {}
+void RobotPartInfo::VisitFields(FieldVisitor& v) {
+    v.Field("part", part);
+}
 
 }  // namespace rb

@@ -1,15 +1,42 @@
 #include "fight/AnimationControl.hpp"
 
+#include "flow/StartLevel.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/physics/Rigidbody.hpp"
 
 namespace rb {
+namespace {
 
-void AnimationControl::AnimEnable() {}
-void AnimationControl::AnimDisable() {}
-void AnimationControl::PlayerPlaceOnMainScreen() {}
+// The robots fight once they stand closer than this, in world units.
+constexpr float kFightDistance = 2.0f;
 
-// Each style operation leaves exactly its own style set on the player's animator.
+constexpr const char* kStyles[] = {"isStyleOne", "isStyleTwo", "isStyleThree", "isStyleFour"};
+
+}  // namespace
+
+void AnimationControl::AnimEnable() {
+    anim->SetEnabled(true);
+    for (const Ref<Rigidbody>& body : rbs)
+        if (Rigidbody* b = body.Get()) b->SetKinematic(false);
+}
+
+void AnimationControl::AnimDisable() {
+    anim->SetEnabled(false);
+    for (const Ref<Rigidbody>& body : rbs)
+        if (Rigidbody* b = body.Get()) b->SetKinematic(true);
+}
+
+void AnimationControl::PlayerPlaceOnMainScreen() {
+    for (const Ref<Rigidbody>& body : rbs)
+        if (Rigidbody* b = body.Get()) b->SetRotation(Quat::Identity());
+    AnimDisable();
+    player->GetTransform().SetPosition(playerStartPos);
+    enemy->GetTransform().SetPosition(enemyStartPos);
+    player->GetTransform().SetRotation(playerStartRot);
+}
+
 void AnimationControl::FirstPunch() {
     AnimationDisable();
     anim->SetBool("isStyleOne", true);
@@ -31,17 +58,54 @@ void AnimationControl::FoursPunch() {
 }
 
 void AnimationControl::AnimationDisable() {
-    anim->SetBool("isStyleOne", false);
-    anim->SetBool("isStyleTwo", false);
-    anim->SetBool("isStyleThree", false);
-    anim->SetBool("isStyleFour", false);
+    for (const char* style : kStyles) anim->SetBool(style, false);
 }
 
-void AnimationControl::FightDisable() {}
-void AnimationControl::VisitFields(FieldVisitor& /*v*/) {}
-void AnimationControl::OnCreate() {}
-void AnimationControl::OnDestroy() {}
-void AnimationControl::OnStart() {}
-void AnimationControl::OnFrame() {}
+void AnimationControl::FightDisable() {
+    anim->SetBool("isFight", false);
+}
+
+void AnimationControl::VisitFields(FieldVisitor& v) {
+    const FieldRule required{.required = true};
+    v.Field("rbs", rbs, FieldRule{.noNullElements = true});
+    v.Field("anim", anim, required);
+    v.Field("animEnemy", animEnemy, required);
+    v.Field("player", player, required);
+    v.Field("enemy", enemy, required);
+    v.Field("isInMenu", isInMenu);
+}
+
+void AnimationControl::OnCreate() {
+    singletone = this;
+}
+
+void AnimationControl::OnDestroy() {
+    if (singletone == this) singletone = nullptr;
+}
+
+void AnimationControl::OnStart() {
+    AnimDisable();
+    if (StartLevel* start = GetScene().Find<StartLevel>())
+        start->OnLevelStart.Subscribe(*this, [this] { AnimEnable(); });
+    else
+        Log::Error("AnimationControl: the scene has no StartLevel; the ragdoll stays frozen");
+    playerStartPos = player->GetTransform().Position();
+    enemyStartPos = enemy->GetTransform().Position();
+    playerStartRot = player->GetTransform().Rotation();
+}
+
+void AnimationControl::OnFrame() {
+    if (isInMenu) return;
+    // The enemy closes in only while the player stands still out of combat.
+    const bool playerBusy =
+        anim->GetBool("isWalk") || anim->GetBool("isWalkBack") || anim->GetBool("isFight");
+    animEnemy->SetBool("isWalk", !playerBusy);
+
+    const float distance =
+        Vec3::Distance(player->GetTransform().Position(), enemy->GetTransform().Position());
+    const bool close = distance < kFightDistance;
+    anim->SetBool("isFight", close);
+    animEnemy->SetBool("isFight", close);
+}
 
 }  // namespace rb

@@ -4,6 +4,10 @@
 
 namespace rb {
 
-void ShineRotate::OnFrame() {}
+void ShineRotate::OnFrame() {
+    Vec3 euler = GetTransform().EulerAngles();
+    euler.z += 1.0f;
+    GetTransform().SetEulerAngles(euler);
+}
 
 }  // namespace rb

@@ -3,8 +3,11 @@
 #include "ads/AdsRegistry.hpp"
 #include "ads/OffersRegistry.hpp"
 #include "analytics/AnalyticsRegistry.hpp"
+#include "assembly/AssemblyRegistry.hpp"
 #include "assembly/CharacteristicsRegistry.hpp"
+#include "fight/FightCoreRegistry.hpp"
 #include "fight/MovementRegistry.hpp"
+#include "fight/RobotRegistry.hpp"
 #include "fight/TowerRegistry.hpp"
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
@@ -16,10 +19,13 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterAnalyticsComponents(registry);
     RegisterAdsComponents(registry, account);
     RegisterCharacteristicsComponents(registry);
+    RegisterAssemblyComponents(registry);
     RegisterPlayStartComponents(registry);
     RegisterEndScreenComponents(registry);
     RegisterOffersComponents(registry);
+    RegisterFightCoreComponents(registry);
     RegisterMovementComponents(registry);
+    RegisterRobotComponents(registry);
     RegisterTowerComponents(registry);
 }
 
