@@ -12,6 +12,7 @@
 #include "flow/EndScreenRegistry.hpp"
 #include "flow/PlayStartRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
+#include "prototypes/PrototypesRegistry.hpp"
 
 namespace rb {
 
@@ -27,6 +28,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterMovementComponents(registry);
     RegisterRobotComponents(registry);
     RegisterTowerComponents(registry);
+    RegisterPrototypesComponents(registry);
 }
 
 }  // namespace rb

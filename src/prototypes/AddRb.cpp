@@ -2,7 +2,4 @@
 
 #include "platform/core/Scene.hpp"
 
-namespace rb {
-
-
-}  // namespace rb
+namespace rb {}  // namespace rb

@@ -16,6 +16,7 @@ struct SimOptions {
     std::string events;                 // event log file; empty: a temporary file
     std::string script;                 // input script to play; empty: none
     std::vector<std::string> settings;  // "key=value" settings overrides
+    int levels = 0;                     // levels the bot plays; 0: run `seconds` without a bot
 };
 
 /// `ragbots validate FILE...`: prints every problem of each file; 0 when all are valid.

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     simCmd->add_option("--store", sim.store, "Preferences store path");
     simCmd->add_flag("--fresh", sim.fresh, "Start from an empty store");
     simCmd->add_option("--seed", sim.seed, "Random seed");
+    simCmd->add_option("--levels", sim.levels, "Levels the scripted player plays")
+        ->check(CLI::NonNegativeNumber);
     simCmd->add_option("--events", sim.events, "Write the event log to this file");
     simCmd->add_option("--script", sim.script, "Play this input script");
     simCmd->add_option("--set", sim.settings, "Override a setting: key=value (repeatable)");

@@ -1,13 +1,20 @@
-#include <cstdio>
-#include <filesystem>
-#include <map>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "app/cli/Bot.hpp"
 #include "app/cli/Commands.hpp"
+#include "fight/PartDestroy.hpp"
+#include "fight/PlayerDamageEvent.hpp"
+#include "fight/RobotsDeath.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/services/EventLogReader.hpp"
 
 namespace rb {
@@ -22,6 +29,85 @@ std::size_t CountComponents(Scene& scene) {
     std::size_t n = 0;
     for (SceneObject* o : scene.AllObjects()) n += o->Components().size();
     return n;
+}
+
+// "Kind" names of the fitted parts under a robot's slots.
+std::string Loadout(Scene& scene, const std::string& robot) {
+    std::string out;
+    for (const char* slot : {"/Body/Balance/Pelvis/Spine/UpperArm.R/LowerArm.R/Hand.R/ArmSlot.R",
+                             "/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R"}) {
+        SceneObject* s = scene.FindObject(robot + slot);
+        std::string kind = "-";
+        if (s)
+            for (SceneObject* v : s->GetTransform().Children())
+                if (v->ActiveSelf()) kind = v->Tag();
+        out += (out.empty() ? "" : "+") + kind;
+    }
+    return out;
+}
+
+std::string Location(Scene& scene) {
+    for (const char* name : {"First", "Tower", "Second"}) {
+        SceneObject* o = scene.FindObject(std::string("Arena/Locations/") + name);
+        if (o && o->ActiveSelf()) return name;
+    }
+    return "?";
+}
+
+int ReadLevel(GameRuntime& game) {
+    return game.GetPrefs().Has("LevelNumber") ? game.GetPrefs().ReadInt("LevelNumber") : 0;
+}
+
+// Plays levels with the scripted player, one row per level.
+void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string& eventLog) {
+    Scene& scene = game.GetScene();
+    Bot bot(game, options.seed);
+    int hitsOnEnemy = 0, hitsOnPlayer = 0;
+    game.Frame(Clock::kFixedStep);
+    for (PartDestroy* s : scene.FindAllIncludingInactive<PartDestroy>())
+        s->OnEnemyTakeDamage.Subscribe([&] { ++hitsOnEnemy; });
+    for (PlayerDamageEvent* s : scene.FindAllIncludingInactive<PlayerDamageEvent>())
+        s->OnPlayerTakeDamage.Subscribe([&] { ++hitsOnPlayer; });
+    std::printf("%-5s %-7s %-15s %-15s %-7s %8s %5s %5s %6s %7s\n", "level", "place", "player",
+                "enemy", "result", "time", "hits", "taken", "broken", "events");
+    constexpr double kLevelCap = 300.0;
+    for (int played = 0; played < options.levels; ++played) {
+        const int level = ReadLevel(game);
+        hitsOnEnemy = hitsOnPlayer = 0;
+        const double start = scene.GetClock().Time();
+        std::string place, mine, theirs;
+        bool fought = false;
+        while (scene.GetClock().Time() - start < kLevelCap) {
+            bot.Step();
+            game.Frame(Clock::kFixedStep);
+            if (std::getenv("RB_BOT_TRACE"))
+                std::fprintf(stderr, "%.2f phase %d\n", scene.GetClock().Time(),
+                             static_cast<int>(bot.Current()));
+            if (bot.Current() == Bot::Phase::Fight && !fought) {
+                fought = true;
+                place = Location(scene);
+                mine = Loadout(scene, "PlayerRobot");
+                theirs = Loadout(scene, "EnemyRobot");
+            }
+            if (fought && bot.Current() == Bot::Phase::EndScreen) break;
+        }
+        std::size_t broken = 0;
+        for (SceneObject* o : scene.AllObjects())
+            if (!o->Parent() && o->GetComponent<Rigidbody>()) ++broken;
+        const bool won = ReadLevel(game) > level;
+        const char* result = !fought                                  ? "nofight"
+                             : bot.Current() != Bot::Phase::EndScreen ? "timeout"
+                                                                      : (won ? "win" : "lose");
+        EventLogContents events = EventLogReader::ReadFile(eventLog);
+        std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %7zu\n", level, place.c_str(),
+                    mine.c_str(), theirs.c_str(), result, scene.GetClock().Time() - start,
+                    hitsOnEnemy, hitsOnPlayer, broken, events.entries.size());
+        // Through the end screen back to the assembly.
+        for (int i = 0; i < 400 && bot.Current() != Bot::Phase::Assembly; ++i) {
+            bot.Step();
+            game.Frame(Clock::kFixedStep);
+        }
+    }
 }
 
 }  // namespace
@@ -61,8 +147,23 @@ int RunSim(const SimOptions& options) {
     std::printf("ragbots sim: %s, seed %llu, %.2f s of game time at %.2f s steps\n",
                 (options.scene.empty() ? MainScenePath().string() : options.scene).c_str(),
                 static_cast<unsigned long long>(options.seed), options.seconds, Clock::kFixedStep);
-    std::printf("loaded: %zu objects, %zu components\n", scene.ObjectCount(), CountComponents(scene));
-    game->RunFor(options.seconds);
+    std::printf("loaded: %zu objects, %zu components\n", scene.ObjectCount(),
+                CountComponents(scene));
+    if (options.levels > 0) {
+        PlayLevels(*game, options, ro.eventLogPath);
+    } else {
+        // Information lines are printed as they are written, with the game time of their frame.
+        const long frames = static_cast<long>(options.seconds / Clock::kFixedStep + 0.5);
+        std::size_t printed = 0;
+        for (long i = 0; i < frames; ++i) {
+            game->Frame(Clock::kFixedStep);
+            std::vector<LogLine> lines = log.Lines();
+            for (; printed < lines.size(); ++printed)
+                if (lines[printed].level == LogLevel::Info)
+                    std::printf("%8.2f s  %s\n", scene.GetClock().Time(),
+                                lines[printed].text.c_str());
+        }
+    }
     const Clock& clock = scene.GetClock();
     std::printf("ran: %llu frames, %llu physics steps, game time %.2f s\n",
                 static_cast<unsigned long long>(clock.FrameCount()),

@@ -5,7 +5,9 @@
 #include "platform/physics/Joint.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsMaterial.hpp"
+#include "platform/physics/PhysicsPicker.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/RopeChain.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
@@ -19,6 +21,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<MeshCollider>();
     registry.Add<PhysicsMaterial>();
     registry.Add<Joint>();
+    registry.Add<RopeChain>();
+    registry.Add<PhysicsPicker>();
 }
 
 }  // namespace rb

@@ -499,9 +499,9 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
               "expected an override {\"path\": ..., ...}, got " + JsonValues::Describe(j));
         return;
     }
-    CheckKeys(
-        j, file, pointer,
-        {"path", "tag", "active", "position", "rotation", "scale", "components", "addComponents"});
+    CheckKeys(j, file, pointer,
+              {"path", "tag", "active", "position", "rotation", "scale", "components",
+               "addComponents", "addChildren"});
     auto pathIt = j.find("path");
     if (pathIt == j.end()) {
         Error(file, pointer, "missing key \"path\" (the overridden object, \".\" for the root)");
@@ -578,6 +578,16 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
         else
             for (std::size_t i = 0; i < it->size(); ++i)
                 BuildComponent((*it)[i], file, Index(at, i), *target, context);
+    }
+    if (auto it = j.find("addChildren"); it != j.end()) {
+        std::string at = Key(pointer, "addChildren");
+        int depth = 0;  // the target's depth below the load's top node
+        for (const BlueprintNode* n = target->parent; n; n = n->parent) ++depth;
+        if (!it->is_array())
+            Error(file, at, "expected an array of objects, got " + JsonValues::Describe(*it));
+        else
+            for (std::size_t i = 0; i < it->size(); ++i)
+                BuildObject((*it)[i], file, Index(at, i), target, context, depth);
     }
 }
 
