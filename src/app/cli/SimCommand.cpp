@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/cli/Bot.hpp"
+#include "game/Bot.hpp"
 #include "app/cli/Commands.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"

@@ -1,4 +1,4 @@
-#include "app/cli/Bot.hpp"
+#include "game/Bot.hpp"
 
 #include <cmath>
 
