@@ -1186,9 +1186,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& r) {
     BodySlot* b = r.link_.slot;
     r.link_.Clear();
     if (!b || b->dead) return;
-    // Keep what the component reads while it is out of the world.
-    r.velocity_ = FromBt(b->body->getLinearVelocity());
-    r.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    // Keep what the component reads while it is out of the world. A kinematic body's velocity
+    // is only its last move; it is not kept, so it cannot come back as motion later.
+    const bool moving = !r.isKinematic_;
+    r.velocity_ = moving ? FromBt(b->body->getLinearVelocity()) : Vec3{};
+    r.angularVelocity_ = moving ? FromBt(b->body->getAngularVelocity()) : Vec3{};
     for (auto& [id, j] : m.joints)
         if (j->own == b || j->connected == b) m.DropConstraint(*j);
     m.RemoveFromWorld(*b);
@@ -1271,10 +1273,13 @@ void PhysicsWorld::BodyKinematicChanged(Rigidbody& r) {
     b->body->setInterpolationWorldTransform(t);
     b->motion.pose = t;
     b->last = w;
-    if (r.isKinematic_) {
-        b->body->setLinearVelocity(btVector3(0, 0, 0));
-        b->body->setAngularVelocity(btVector3(0, 0, 0));
-    }
+    // Both ways: a kinematic body's velocity is derived by Bullet from its last move (a hand
+    // move of 2 m in one step reads as 100 m/s) and must not carry over into the dynamic mode.
+    const btVector3 zero(0, 0, 0);
+    b->body->setLinearVelocity(zero);
+    b->body->setAngularVelocity(zero);
+    b->body->setInterpolationLinearVelocity(zero);
+    b->body->setInterpolationAngularVelocity(zero);
     b->body->clearForces();
     if (was) m.AddToWorld(*b);
 }
