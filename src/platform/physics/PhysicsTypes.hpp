@@ -118,5 +118,19 @@ struct PhysicsLink {
     }
 };
 
+/// The rest pose a joint measured at its first build: its body's pose in the connected body's
+/// frame (for a joint to the world only the world rotation counts). Rebuilding the joint reuses
+/// it, so hiding and showing either body does not move the joint's zero. Copying (cloning a
+/// component) gives an unmeasured one, so a copy measures its own at its first build.
+struct JointRest {
+    bool measured = false;
+    Vec3 position;
+    Quat rotation;
+
+    JointRest() = default;
+    JointRest(const JointRest&) {}
+    JointRest& operator=(const JointRest&) { return *this; }
+};
+
 }  // namespace detail
 }  // namespace rb

@@ -838,13 +838,27 @@ struct PhysicsWorld::Impl {
         Vec3 anchor = Finite(joint.Anchor()) ? joint.Anchor() : Vec3{};
         btTransform frameOwn(JointBasis(joint.Axis(), joint.SecondaryAxis()),
                              ToBt(Vec3::Scale(anchor, own->last.s)));
-        btTransform frameWorld = own->body->getWorldTransform() * frameOwn;
+        const btTransform ownWorld = own->body->getWorldTransform();
+        // The rest pose of the first build holds for every later build (see JointRest).
+        detail::JointRest& rest = joint.rest_;
+        if (!rest.measured) {
+            btTransform rel =
+                connected ? connected->body->getWorldTransform().inverse() * ownWorld : ownWorld;
+            rest.position = FromBt(rel.getOrigin());
+            rest.rotation = FromBt(rel.getRotation()).Normalized();
+            rest.measured = true;
+        }
         if (connected) {
-            btTransform frameOther = connected->body->getWorldTransform().inverse() * frameWorld;
+            btTransform frameOther =
+                btTransform(ToBt(rest.rotation), ToBt(rest.position)) * frameOwn;
             j.c = std::make_unique<btGeneric6DofSpring2Constraint>(*connected->body, *own->body,
                                                                    frameOther, frameOwn, j.order);
         } else {
+            // The world side: the rest rotation, with the anchor where the body stands now.
+            btTransform frameWorld(btMatrix3x3(ToBt(rest.rotation)) * frameOwn.getBasis(),
+                                   ownWorld * frameOwn.getOrigin());
             j.c = std::make_unique<btGeneric6DofSpring2Constraint>(*own->body, frameOwn, j.order);
+            j.c->setFrames(frameWorld, frameOwn);
         }
         j.c->setLinearLowerLimit(btVector3(0, 0, 0));
         j.c->setLinearUpperLimit(btVector3(0, 0, 0));
