@@ -69,12 +69,6 @@ struct PhysicsMaterialValues {
     friend bool operator==(const PhysicsMaterialValues&, const PhysicsMaterialValues&) = default;
 };
 
-/// A ray in world space; `direction` need not be of unit length.
-struct Ray {
-    Vec3 origin;
-    Vec3 direction{0, 0, 1};
-};
-
 /// The nearest collider a ray cast met. The pointers stay valid until the end of the frame.
 struct RaycastHit {
     /// The collider hit (a child collider of a compound body names itself, not the body).

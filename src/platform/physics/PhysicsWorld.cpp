@@ -1109,13 +1109,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
 
 Ray PhysicsWorld::ScreenPointRay(Vec3 cameraPosition, Quat cameraRotation, float verticalFovDeg,
                                  Vec2 screenSize, Vec2 screenPoint) {
-    float w = screenSize.x > 0 ? screenSize.x : 1;
-    float h = screenSize.y > 0 ? screenSize.y : 1;
-    float nx = 2.0f * screenPoint.x / w - 1.0f;
-    float ny = 1.0f - 2.0f * screenPoint.y / h;
-    float t = std::tan(Clamp(verticalFovDeg, 1e-3f, 179.0f) * kDegToRad * 0.5f);
-    Vec3 local{nx * t * (w / h), ny * t, 1.0f};
-    return {cameraPosition, (cameraRotation * local).Normalized()};
+    return rb::ScreenPointRay(cameraPosition, cameraRotation, verticalFovDeg, screenSize,
+                              screenPoint);
 }
 
 std::uint64_t PhysicsWorld::StateHash() const {
