@@ -201,4 +201,15 @@ Mat4 Mat4::Inverse() const {
     return r;
 }
 
+Ray ScreenPointRay(Vec3 cameraPos, Quat cameraRot, float fovYDeg, Vec2 screenSize, Vec2 point) {
+    const float w = screenSize.x > 0 ? screenSize.x : 1;
+    const float h = screenSize.y > 0 ? screenSize.y : 1;
+    const float fov = std::isfinite(fovYDeg) ? Clamp(fovYDeg, 1.0f, 179.0f) : 60.0f;
+    const float t = std::tan(fov * kDegToRad * 0.5f);
+    const float nx = 2 * point.x / w - 1;
+    const float ny = 1 - 2 * point.y / h;
+    const Vec3 local{nx * t * (w / h), ny * t, 1};
+    return {cameraPos, (cameraRot * local).Normalized()};
+}
+
 }  // namespace rb

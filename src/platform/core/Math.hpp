@@ -94,6 +94,19 @@ struct Mat4 {
     Vec3 TransformPoint(Vec3 p) const;
 };
 
+/// A ray in world space; `direction` need not be of unit length.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+};
+
+/// The ray from a perspective camera through a screen point, shared by the camera and the
+/// physics picking. The camera looks along its +z axis with +y up and +x to the right;
+/// fovYDeg is the full vertical field of view in degrees (clamped to 1..179; 60 when it is not a
+/// number); screenSize and point are in pixels with the origin at the top left (a size that is
+/// not positive counts as 1). The ray starts at cameraPos; its direction is unit length.
+Ray ScreenPointRay(Vec3 cameraPos, Quat cameraRot, float fovYDeg, Vec2 screenSize, Vec2 point);
+
 /// Clamps v to lo..hi.
 template <class T>
 constexpr T Clamp(T v, T lo, T hi) {

@@ -34,6 +34,10 @@ struct ColliderShape {
 /// reports the colliders it touches (see PhysicsWorld for the events).
 class Collider : public Component {
   public:
+    /// The class name a scene file uses for a reference to any collider ({"path": ...,
+    /// "type": "BoxCollider"} or any other collider class; no instance is ever of this class).
+    static constexpr const char* kTypeName = "Collider";
+
     Collider() = default;
     Collider(const Collider& other);
     ~Collider() override;

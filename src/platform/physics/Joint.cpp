@@ -38,6 +38,7 @@ Rigidbody* Joint::ConnectedBody() const {
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     connectedBody_.Set(body);
+    rest_.measured = false;
     ++version_;
 }
 

@@ -17,10 +17,14 @@ class Rigidbody;
 ///
 /// Frames. The joint frame sits at `anchor` on this body, turned so that its x axis is `axis`
 /// and its y axis is `secondaryAxis` (made perpendicular); the connected body's frame is the
-/// same frame as seen from the connected body when the joint is built (in OnEnable, or later
-/// once both bodies are in the world). SetTargetRotation(q) drives this body so that its rotation
-/// relative to the connected body becomes  start · J · q⁻¹ · J⁻¹  (start: the relative rotation
-/// when the joint was built, J: the joint frame's rotation). With the default axes, the target
+/// same frame as seen from the connected body when the joint is first built (in OnEnable, or
+/// later once both bodies are in the world). That rest pose is kept for the joint's life: when
+/// the joint is built again (after it or either body was disabled and enabled, or a frame
+/// setting changed) it reuses it, whatever pose the bodies are in; only SetConnectedBody
+/// measures it anew. A joint to the world keeps its rest rotation and fixes its anchor where the
+/// body stands when built. SetTargetRotation(q) drives this body so that its rotation relative
+/// to the connected body becomes  start · J · q⁻¹ · J⁻¹  (start: the relative rotation at the
+/// first build, J: the joint frame's rotation). With the default axes, the target
 /// q = targetLocal⁻¹ · startLocal drives the body's local rotation to targetLocal.
 ///
 /// The motors measure the rotation as three Euler angles in `rotateOrder`; the middle axis of
@@ -40,7 +44,8 @@ class Joint : public ComponentOf<Joint> {
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The other body, or nullptr for a joint to the world. Changing it rebuilds the joint.
+    /// The other body, or nullptr for a joint to the world. Changing it rebuilds the joint and
+    /// takes the rest pose anew from the bodies' poses at that build.
     Rigidbody* ConnectedBody() const;
     void SetConnectedBody(Rigidbody* body);
     /// True when a connected body was set and has since been destroyed; such a joint is not
@@ -90,6 +95,7 @@ class Joint : public ComponentOf<Joint> {
 
     // Engine bookkeeping.
     detail::PhysicsLink<detail::JointSlot> link_;
+    detail::JointRest rest_;
 
   private:
     Ref<Rigidbody> connectedBody_;

@@ -69,12 +69,6 @@ struct PhysicsMaterialValues {
     friend bool operator==(const PhysicsMaterialValues&, const PhysicsMaterialValues&) = default;
 };
 
-/// A ray in world space; `direction` need not be of unit length.
-struct Ray {
-    Vec3 origin;
-    Vec3 direction{0, 0, 1};
-};
-
 /// The nearest collider a ray cast met. The pointers stay valid until the end of the frame.
 struct RaycastHit {
     /// The collider hit (a child collider of a compound body names itself, not the body).
@@ -116,6 +110,20 @@ struct PhysicsLink {
         worldLife.reset();
         slot = nullptr;
     }
+};
+
+/// The rest pose a joint measured at its first build: its body's pose in the connected body's
+/// frame (for a joint to the world only the world rotation counts). Rebuilding the joint reuses
+/// it, so hiding and showing either body does not move the joint's zero. Copying (cloning a
+/// component) gives an unmeasured one, so a copy measures its own at its first build.
+struct JointRest {
+    bool measured = false;
+    Vec3 position;
+    Quat rotation;
+
+    JointRest() = default;
+    JointRest(const JointRest&) {}
+    JointRest& operator=(const JointRest&) { return *this; }
 };
 
 }  // namespace detail

@@ -838,13 +838,27 @@ struct PhysicsWorld::Impl {
         Vec3 anchor = Finite(joint.Anchor()) ? joint.Anchor() : Vec3{};
         btTransform frameOwn(JointBasis(joint.Axis(), joint.SecondaryAxis()),
                              ToBt(Vec3::Scale(anchor, own->last.s)));
-        btTransform frameWorld = own->body->getWorldTransform() * frameOwn;
+        const btTransform ownWorld = own->body->getWorldTransform();
+        // The rest pose of the first build holds for every later build (see JointRest).
+        detail::JointRest& rest = joint.rest_;
+        if (!rest.measured) {
+            btTransform rel =
+                connected ? connected->body->getWorldTransform().inverse() * ownWorld : ownWorld;
+            rest.position = FromBt(rel.getOrigin());
+            rest.rotation = FromBt(rel.getRotation()).Normalized();
+            rest.measured = true;
+        }
         if (connected) {
-            btTransform frameOther = connected->body->getWorldTransform().inverse() * frameWorld;
+            btTransform frameOther =
+                btTransform(ToBt(rest.rotation), ToBt(rest.position)) * frameOwn;
             j.c = std::make_unique<btGeneric6DofSpring2Constraint>(*connected->body, *own->body,
                                                                    frameOther, frameOwn, j.order);
         } else {
+            // The world side: the rest rotation, with the anchor where the body stands now.
+            btTransform frameWorld(btMatrix3x3(ToBt(rest.rotation)) * frameOwn.getBasis(),
+                                   ownWorld * frameOwn.getOrigin());
             j.c = std::make_unique<btGeneric6DofSpring2Constraint>(*own->body, frameOwn, j.order);
+            j.c->setFrames(frameWorld, frameOwn);
         }
         j.c->setLinearLowerLimit(btVector3(0, 0, 0));
         j.c->setLinearUpperLimit(btVector3(0, 0, 0));
@@ -1095,13 +1109,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
 
 Ray PhysicsWorld::ScreenPointRay(Vec3 cameraPosition, Quat cameraRotation, float verticalFovDeg,
                                  Vec2 screenSize, Vec2 screenPoint) {
-    float w = screenSize.x > 0 ? screenSize.x : 1;
-    float h = screenSize.y > 0 ? screenSize.y : 1;
-    float nx = 2.0f * screenPoint.x / w - 1.0f;
-    float ny = 1.0f - 2.0f * screenPoint.y / h;
-    float t = std::tan(Clamp(verticalFovDeg, 1e-3f, 179.0f) * kDegToRad * 0.5f);
-    Vec3 local{nx * t * (w / h), ny * t, 1.0f};
-    return {cameraPosition, (cameraRotation * local).Normalized()};
+    return rb::ScreenPointRay(cameraPosition, cameraRotation, verticalFovDeg, screenSize,
+                              screenPoint);
 }
 
 std::uint64_t PhysicsWorld::StateHash() const {
@@ -1186,9 +1195,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& r) {
     BodySlot* b = r.link_.slot;
     r.link_.Clear();
     if (!b || b->dead) return;
-    // Keep what the component reads while it is out of the world.
-    r.velocity_ = FromBt(b->body->getLinearVelocity());
-    r.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    // Keep what the component reads while it is out of the world. A kinematic body's velocity
+    // is only its last move; it is not kept, so it cannot come back as motion later.
+    const bool moving = !r.isKinematic_;
+    r.velocity_ = moving ? FromBt(b->body->getLinearVelocity()) : Vec3{};
+    r.angularVelocity_ = moving ? FromBt(b->body->getAngularVelocity()) : Vec3{};
     for (auto& [id, j] : m.joints)
         if (j->own == b || j->connected == b) m.DropConstraint(*j);
     m.RemoveFromWorld(*b);
@@ -1271,10 +1282,13 @@ void PhysicsWorld::BodyKinematicChanged(Rigidbody& r) {
     b->body->setInterpolationWorldTransform(t);
     b->motion.pose = t;
     b->last = w;
-    if (r.isKinematic_) {
-        b->body->setLinearVelocity(btVector3(0, 0, 0));
-        b->body->setAngularVelocity(btVector3(0, 0, 0));
-    }
+    // Both ways: a kinematic body's velocity is derived by Bullet from its last move (a hand
+    // move of 2 m in one step reads as 100 m/s) and must not carry over into the dynamic mode.
+    const btVector3 zero(0, 0, 0);
+    b->body->setLinearVelocity(zero);
+    b->body->setAngularVelocity(zero);
+    b->body->setInterpolationLinearVelocity(zero);
+    b->body->setInterpolationAngularVelocity(zero);
     b->body->clearForces();
     if (was) m.AddToWorld(*b);
 }

@@ -73,10 +73,9 @@ class PhysicsWorld : public SceneSystem {
         return Raycast(ray.origin, ray.direction, maxDistance, includeTriggers);
     }
 
-    /// The ray from a perspective camera through a screen point. The camera looks along its +z
-    /// axis with +y up and +x to the right (the Transform conventions); verticalFovDeg is the full
-    /// vertical field of view in degrees; screen points are in pixels with the origin at the top
-    /// left. The ray starts at the camera's position; its direction is unit length.
+    /// The ray from a perspective camera through a screen point (rb::ScreenPointRay in core
+    /// does the work; see it for the conventions and clamps). The ray starts at the camera's
+    /// position; its direction is unit length.
     static Ray ScreenPointRay(Vec3 cameraPosition, Quat cameraRotation, float verticalFovDeg,
                               Vec2 screenSize, Vec2 screenPoint);
 

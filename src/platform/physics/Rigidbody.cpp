@@ -94,6 +94,9 @@ void Rigidbody::SetUseGravity(bool use) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (isKinematic_ == kinematic) return;
     isKinematic_ = kinematic;
+    // Either way the body starts from rest in its new mode.
+    velocity_ = {};
+    angularVelocity_ = {};
     if (PhysicsWorld* w = link_.Live()) w->BodyKinematicChanged(*this);
 }
 

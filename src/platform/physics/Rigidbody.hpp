@@ -40,8 +40,9 @@ class Rigidbody : public ComponentOf<Rigidbody> {
     void SetUseGravity(bool use);
 
     /// Kinematic bodies are moved by their object, not by forces or gravity. Switchable at any
-    /// time; a body switched to dynamic starts falling in the next step, one switched to
-    /// kinematic stops where its object stands.
+    /// time; a body switched to dynamic starts at rest where its object stands (a move made
+    /// while kinematic leaves no velocity behind) and falls from the next step, one switched to
+    /// kinematic stops where its object stands. Either switch clears the velocities.
     bool IsKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);
 

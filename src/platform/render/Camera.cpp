@@ -46,15 +46,13 @@ Camera::Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 Camera::Ray Camera::ScreenPointToRay(Vec2 screen, Vec2 size) const {
-    float w = size.x > 0 ? size.x : 1, h = size.y > 0 ? size.y : 1;
-    float t = TanHalfFov();
-    float nx = 2 * screen.x / w - 1;
-    float ny = 1 - 2 * screen.y / h;
-    Vec3 local{nx * t * (w / h), ny * t, 1};
     const Transform& tr = GetTransform();
-    Quat rot = tr.Rotation();
-    float nearZ = std::isfinite(nearClip) && nearClip > 0 ? nearClip : 0.01f;
-    return {tr.Position() + rot * (local * nearZ), (rot * local).Normalized()};
+    const Quat rot = tr.Rotation();
+    const rb::Ray ray = rb::ScreenPointRay(tr.Position(), rot, fieldOfView, size, screen);
+    // Start where the ray crosses the near plane (nearZ along the view direction).
+    const float nearZ = std::isfinite(nearClip) && nearClip > 0 ? nearClip : 0.01f;
+    const float along = Vec3::Dot(ray.direction, rot * Vec3{0, 0, 1});
+    return {ray.origin + ray.direction * (nearZ / along), ray.direction};
 }
 
 Vec3 Camera::ProjectToScreen(Vec3 world) const {

@@ -47,7 +47,8 @@ class Camera : public ComponentOf<Camera> {
     Vec2 ScreenSize() const;
     /// Width over height of the screen.
     float Aspect() const;
-    /// The ray through a screen point in pixels (origin top left), for the scene's screen.
+    /// The ray through a screen point in pixels (origin top left), for the scene's screen (the
+    /// same direction as rb::ScreenPointRay, starting on the near plane).
     Ray ScreenPointToRay(Vec2 screen) const;
     /// The same for a screen of `size` pixels.
     Ray ScreenPointToRay(Vec2 screen, Vec2 size) const;

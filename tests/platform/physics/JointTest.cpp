@@ -82,6 +82,52 @@ TEST(Joint, FollowsAMovingTargetClosely) {
     EXPECT_LT(worst, 2.0f) << "lags the animation by at most a couple of degrees";
 }
 
+TEST(Joint, KeepsItsRestPoseWhenHiddenAndShownInABentPose) {
+    // The drive measures its targets from the pose at start, so a joint rebuilt after a hide and
+    // show must keep the rest pose of its first build, not take the bent pose as its new zero.
+    struct Case {
+        const char* name;
+        bool toWorld;
+        bool hideParent;  // hide the connected body (and the limb on it) instead of the limb
+    };
+    const Case cases[] = {{"limb hidden", false, false},
+                          {"connected body hidden", false, true},
+                          {"joint to the world, limb hidden", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        // A joint to the world hangs the limb on its own, away from the upper arm.
+        SceneObject& parent = s.Box("upperArm", {c.toWorld ? 5.0f : 0.0f, 3, 0}, {0.3f, 1, 0.3f});
+        s.Body(parent, true, 2);
+        SceneObject& limb =
+            s.Box("forearm", {0, 2, 0}, {0.25f, 1, 0.25f}, c.toWorld ? nullptr : &parent);
+        s.Body(limb, false, 1.5f).SetAngularDrag(0.5f);
+        Joint& joint = limb.AddComponent<Joint>();
+        if (!c.toWorld) joint.SetConnectedBody(parent.GetComponent<Rigidbody>());
+        joint.SetAnchor({0, 0.5f, 0});
+        joint.SetMotorStrength(60);
+        s.Step(1);
+        ASSERT_TRUE(joint.IsBuilt());
+        const Quat rest = limb.GetTransform().LocalRotation();
+
+        const Quat bent = Quat::Euler(70, 0, 30);
+        joint.SetTargetRotation(bent.Inverse() * rest);
+        s.Step(75);
+        ASSERT_LT(Quat::Angle(limb.GetTransform().LocalRotation(), bent), 2.0f);
+
+        SceneObject& hidden = c.hideParent ? parent : limb;
+        hidden.SetActive(false);
+        s.Step(2);
+        hidden.SetActive(true);
+        s.Step(1);
+        ASSERT_TRUE(joint.IsBuilt());
+
+        joint.SetTargetRotation(Quat{});
+        s.Step(75);
+        EXPECT_LT(Quat::Angle(limb.GetTransform().LocalRotation(), rest), 2.0f);
+    }
+}
+
 TEST(Joint, WithoutAConnectedBodyItHoldsToTheWorldAndWaitsForALostOne) {
     PhysicsScene s;
     SceneObject& bob = s.Box("bob", {0, 5, 0});

@@ -74,6 +74,41 @@ TEST(Rigidbody, KinematicBodyWaitsThenFallsWhenDynamicThenStopsWhenKinematicAgai
     EXPECT_NEAR(body.Position().y, 3, 1e-5f);
 }
 
+TEST(Rigidbody, SwitchedToDynamicAfterAHandMoveItStartsAtRest) {
+    // A kinematic body moved by setting its object's transform, then let go: the move is a
+    // teleport, not motion, whether the switch comes a step after the move or before any step.
+    struct Case {
+        const char* name;
+        Vec3 move;
+        Quat turn;
+        bool stepBeforeSwitch;
+    };
+    const Quat quarter = Quat::AxisAngle({0, 1, 0}, 90);
+    const Case cases[] = {{"moved, stepped, switched", {2, 0, 0}, Quat{}, true},
+                          {"turned, stepped, switched", {}, quarter, true},
+                          {"moved and turned, switched at once", {2, 0, 0}, quarter, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        SceneObject& o = s.Box("limb", {0, 10, 0});
+        Rigidbody& body = s.Body(o, true, 1, false);
+        s.Step(3);
+        o.GetTransform().SetPosition(Vec3{0, 10, 0} + c.move);
+        o.GetTransform().SetRotation(c.turn);
+        if (c.stepBeforeSwitch) s.Step(1);
+        body.SetKinematic(false);
+        EXPECT_NEAR(body.Velocity().Length(), 0, 1e-6f);
+        EXPECT_NEAR(body.AngularVelocity().Length(), 0, 1e-6f);
+        s.Step(5);
+        EXPECT_NEAR(body.Velocity().Length(), 0, 1e-5f);
+        EXPECT_NEAR(body.AngularVelocity().Length(), 0, 1e-5f);
+        Vec3 p = o.GetTransform().Position();
+        EXPECT_NEAR(p.x, 2 * (c.move.x != 0), 1e-4f) << "stays where it was put";
+        EXPECT_NEAR(p.y, 10, 1e-4f);
+        EXPECT_NEAR(Quat::Angle(o.GetTransform().Rotation(), c.turn), 0, 0.01f);
+    }
+}
+
 TEST(Rigidbody, KinematicBodyPushesADynamicOne) {
     PhysicsScene s;
     SceneObject& pusher = s.Box("pusher", {-2, 0, 0});

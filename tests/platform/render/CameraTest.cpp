@@ -4,6 +4,7 @@
 
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace rb {
@@ -58,6 +59,29 @@ TEST(Camera, EdgeRaysSpanTheFieldOfViewWithUpAndRightOnScreen) {
     EXPECT_NEAR(AngleDeg(right.direction, forward), halfWidth, 1e-3f);
     Vec3 rightAxis = o.GetTransform().TransformDirection({1, 0, 0});
     EXPECT_GT(Vec3::Dot(right.direction, rightAxis), 0) << "the screen's right is the camera's +x";
+}
+
+TEST(Camera, ItsRayIsThePickingRayStartedOnTheNearPlane) {
+    // Tapping picks with the physics ray; the camera's ray must be the very same line.
+    Scene scene;
+    scene.System<Input>().SetScreenSize(390, 844);
+    SceneObject& o = scene.CreateObject("Camera");
+    o.GetTransform().SetPosition({-3, 4, 2});
+    o.GetTransform().SetEulerAngles({25, 160, 5});
+    Camera& cam = o.AddComponent<Camera>();
+    cam.fieldOfView = 47;
+    cam.nearClip = 0.5f;
+    const Vec3 pos = o.GetTransform().Position();
+    for (Vec2 p : {Vec2{0, 0}, Vec2{195, 422}, Vec2{389, 843}, Vec2{-100, 1000}}) {
+        Camera::Ray ray = cam.ScreenPointToRay(p);
+        Ray pick =
+            PhysicsWorld::ScreenPointRay(pos, o.GetTransform().Rotation(), 47, {390, 844}, p);
+        ExpectNear(ray.direction, pick.direction, 1e-6f);
+        ExpectNear(pick.origin, pos);
+        Vec3 fromCamera = ray.origin - pos;
+        EXPECT_NEAR(Vec3::Dot(fromCamera, o.GetTransform().Forward()), 0.5f, 1e-5f);
+        EXPECT_NEAR(Vec3::Distance(fromCamera.Normalized(), ray.direction), 0, 1e-5f);
+    }
 }
 
 TEST(Camera, ProjectToScreenInvertsTheRay) {
