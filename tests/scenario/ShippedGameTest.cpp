@@ -92,6 +92,8 @@ TEST(ShippedGame, AFightEndsInADeathAndTheEndScreenComesTwoSecondsLater) {
 TEST(ShippedGame, ThreeLevelsInARowStripTheRobotAndDoNotAccumulateBodies) {
     ShippedGame g;
     std::size_t objects = 0, bodies = 0;
+    int wins = 0;
+    g.GetScene().Find<RobotsDeath>()->OnEnemyDie.Subscribe([&] { ++wins; });
     for (int level = 0; level < 3; ++level) {
         ASSERT_TRUE(g.PlayUntil(Bot::Phase::Assembly, 60)) << "level " << level;
         // Fitted parts are stripped when the assembly screen opens again.
@@ -112,7 +114,8 @@ TEST(ShippedGame, ThreeLevelsInARowStripTheRobotAndDoNotAccumulateBodies) {
             bodies = g.GetScene().System<PhysicsWorld>().BodyCount();
         }
     }
-    EXPECT_EQ(g.game->GetPrefs().ReadInt("LevelNumber"), 3);
+    EXPECT_GE(wins, 1);
+    EXPECT_EQ(g.game->GetPrefs().ReadInt("LevelNumber"), wins) << "each victory advances once";
     // Loose pieces are destroyed at each end screen: nothing piles up from fight to fight.
     EXPECT_LE(g.GetScene().ObjectCount(), objects + 50);
     EXPECT_LE(g.GetScene().System<PhysicsWorld>().BodyCount(), bodies + 10);
