@@ -57,6 +57,6 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     state.counters["simSecondsPerWallSecond"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["peakResidentMiB"] = peakKiB / 1024;
 }
-BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond);
 
 }  // namespace
