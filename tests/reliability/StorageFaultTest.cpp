@@ -98,29 +98,29 @@ TEST(StorageFault, WritesFailingMidGameAreLoggedOnceAndLeaveTheStoreWhole) {
     EXPECT_FALSE(reopened.Has("rewarded"));
 }
 
+// The disk is broken from the first frame, so the session counters are held back; the first
+// save that works again (an ad's close) stores them too.
 TEST(StorageFault, AStoreThatWorksAgainGetsTheValuesHeldBack) {
     test::TempDir dir;
     const fs::path path = dir / "prefs.db";
     LogCapture log;
     std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions(path));
     ASSERT_TRUE(game);
-    auto failing = std::make_shared<bool>(false);
+    auto failing = std::make_shared<bool>(true);
     game->GetPrefs() =
         Prefs(std::make_unique<FailingBackend>(SqlitePrefsBackend::Open(path), failing));
-    game->RunFor(2);
-    *failing = true;
-    PlayWithAds(*game, 14);  // one ad closes while the disk is broken
-    const int counted = game->GetPrefs().ReadInt("rewarded");
-    ASSERT_GE(counted, 1);
+    PlayWithAds(*game, 5);
+    ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);
     *failing = false;
-    PlayWithAds(*game, 6);  // the next close saves again, with what was held back
+    PlayWithAds(*game, 10);  // an ad closes at about 13 s and is counted: that save works
     EXPECT_FALSE(game->GetPrefs().IsDegraded());
-    const int total = game->GetPrefs().ReadInt("rewarded");
+    ASSERT_GE(game->GetPrefs().ReadInt("rewarded"), 1);
+    const std::vector<PrefEntry> seen = game->GetPrefs().Entries();
     game.reset();
 
     Prefs reopened = Prefs::Open(path);
-    EXPECT_EQ(reopened.ReadInt("rewarded"), total);
-    EXPECT_GT(total, counted);
+    EXPECT_EQ(reopened.Entries(), seen);
+    EXPECT_EQ(reopened.ReadInt("SessionCount"), 1);
     EXPECT_EQ(ErrorsNaming(log, "cannot save").size(), 1u);
 }
 
