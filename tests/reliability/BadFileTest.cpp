@@ -13,6 +13,7 @@ namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 /// A store the game wrote, with its first page kept and everything after it overwritten.
 std::string StoreWithBrokenPages(const test::TempDir& dir) {
@@ -54,9 +55,8 @@ TEST(BadFiles, ADamagedStoreIsKeptAsideAndTheGameStartsClean) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"garbage", std::string("this is not a database\0\x01\xff garbage", 35)},
-        {"garbage after a valid header",
-         std::string("SQLite format 3\0", 16) + std::string(5000, 'x')},
+        {"garbage", "this is not a database\0\x01\xff garbage"s},
+        {"garbage after a valid header", "SQLite format 3\0"s + std::string(5000, 'x')},
         {"broken pages", StoreWithBrokenPages(scratch)},
         {"another program's database", OtherAppsDatabase(scratch)},
     };
