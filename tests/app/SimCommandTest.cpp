@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +68,44 @@ TEST(SimCommand, ABadSceneOrSettingIsAClearErrorAndANonZeroExit) {
     EXPECT_EQ(badSetting.status, 2);
     EXPECT_NE(badSetting.out.find("ads.sdkKey"), std::string::npos) << badSetting.out;
     EXPECT_EQ(badSetting.out.find("short"), std::string::npos) << "a secret is never echoed";
+}
+
+}  // namespace rb
+
+namespace rb {
+
+// The event log a bot run writes reads back as the game's story, in order.
+TEST(SimCommand, ABotLevelWritesTheLevelStoryToTheEventLog) {
+    auto dir = std::filesystem::temp_directory_path() / ("ragbots-sim-log-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string events = (dir / "events.jsonl").string();
+    CliRun run = RunCli("sim --fresh --levels 1 --seed 3 --events " + events);
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    EventLogContents log = EventLogReader::ReadFile(events);
+    ASSERT_TRUE(log.errors.empty());
+    std::vector<std::string> story;
+    const EventLogEntry* start = nullptr;
+    const EventLogEntry* end = nullptr;
+    for (const EventLogEntry& e : log.entries) {
+        if (e.service != EventLogEntry::kEventAnalytics) continue;
+        story.push_back(e.name);
+        if (e.name == "level_start") start = &e;
+        if (e.name == "level_complete" || e.name == "fail") end = &e;
+    }
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    auto at = [&](const std::string& name) {
+        return std::find(story.begin(), story.end(), name) - story.begin();
+    };
+    EXPECT_LT(at("game_start"), at("level_start"));
+    EXPECT_LT(at("level_start"), at(end->name));
+    ASSERT_EQ(start->params.Entries().size(), 1u);
+    EXPECT_EQ(start->params.Entries()[0].first, "level");
+    ASSERT_EQ(end->params.Entries().size(), 2u);
+    EXPECT_EQ(end->params.Entries()[0].first, "level");
+    EXPECT_EQ(end->params.Entries()[1].first, "time_spent");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace rb
