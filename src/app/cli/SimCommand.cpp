@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,9 +78,13 @@ void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string&
         const double start = scene.GetClock().Time();
         std::string place, mine, theirs;
         bool fought = false;
+        std::size_t broken = 0;
+        RobotsDeath* referee = scene.Find<RobotsDeath>();
         while (scene.GetClock().Time() - start < kLevelCap) {
             bot.Step();
             game.Frame(Clock::kFixedStep);
+            // Pieces broken off this fight live until the end screen destroys them.
+            if (referee) broken = std::max(broken, referee->partDeactivate.size());
             if (std::getenv("RB_BOT_TRACE"))
                 std::fprintf(stderr, "%.2f phase %d\n", scene.GetClock().Time(),
                              static_cast<int>(bot.Current()));
@@ -91,9 +96,6 @@ void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string&
             }
             if (fought && bot.Current() == Bot::Phase::EndScreen) break;
         }
-        std::size_t broken = 0;
-        for (SceneObject* o : scene.AllObjects())
-            if (!o->Parent() && o->GetComponent<Rigidbody>()) ++broken;
         const bool won = ReadLevel(game) > level;
         const char* result = !fought                                  ? "nofight"
                              : bot.Current() != Bot::Phase::EndScreen ? "timeout"
