@@ -11,6 +11,8 @@
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
 #include "fight/RobotsDeath.hpp"
+#include "flow/WinElements.hpp"
+#include "platform/ui/Text.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
@@ -59,6 +61,32 @@ int ReadLevel(GameRuntime& game) {
     return game.GetPrefs().Has("LevelNumber") ? game.GetPrefs().ReadInt("LevelNumber") : 0;
 }
 
+// What the end screen shows: its caption, the item on offer and the buttons.
+std::string EndScreenShown(Scene& scene) {
+    WinElements* end = nullptr;
+    for (WinElements* w : scene.FindAllIncludingInactive<WinElements>())
+        if (w->Owner().ActiveInHierarchy()) end = w;
+    if (!end) return "-";
+    std::string shown = end->resultPanel ? end->resultPanel->GetText() : "?";
+    auto addItems = [&](const std::vector<Ref<SceneObject>>& items) {
+        for (const Ref<SceneObject>& item : items)
+            if (item && item->ActiveSelf()) shown += ":" + item->Tag();
+    };
+    addItems(end->winObjects);
+    addItems(end->imageObjects);
+    if (end->_get && end->_get->ActiveSelf()) shown += "+get";
+    if (end->_next && end->_next->ActiveSelf()) shown += "+next";
+    return shown;
+}
+
+// Keys holding "true": the offers unlocked so far.
+std::vector<std::string> Unlocked(GameRuntime& game) {
+    std::vector<std::string> keys;
+    for (const PrefEntry& e : game.GetPrefs().Entries())
+        if (!e.value.IsInt() && e.value.AsString() == "true") keys.push_back(e.key);
+    return keys;
+}
+
 // Plays levels with the scripted player, one row per level.
 void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string& eventLog) {
     Scene& scene = game.GetScene();
@@ -69,8 +97,9 @@ void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string&
         s->OnEnemyTakeDamage.Subscribe([&] { ++hitsOnEnemy; });
     for (PlayerDamageEvent* s : scene.FindAllIncludingInactive<PlayerDamageEvent>())
         s->OnPlayerTakeDamage.Subscribe([&] { ++hitsOnPlayer; });
-    std::printf("%-5s %-7s %-15s %-15s %-7s %8s %5s %5s %6s %7s\n", "level", "place", "player",
-                "enemy", "result", "time", "hits", "taken", "broken", "events");
+    std::printf("%-5s %-7s %-15s %-15s %-7s %8s %5s %5s %6s %-22s %-9s %3s %6s\n", "level",
+                "place", "player", "enemy", "result", "time", "hits", "taken", "broken",
+                "end screen", "unlocked", "ads", "events");
     constexpr double kLevelCap = 300.0;
     for (int played = 0; played < options.levels; ++played) {
         const int level = ReadLevel(game);
@@ -79,6 +108,9 @@ void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string&
         std::string place, mine, theirs;
         bool fought = false;
         std::size_t broken = 0;
+        const std::vector<std::string> unlockedBefore = Unlocked(game);
+        const int adsBefore = bot.AdsClosed();
+        std::string endScreen = "-";
         RobotsDeath* referee = scene.Find<RobotsDeath>();
         while (scene.GetClock().Time() - start < kLevelCap) {
             bot.Step();
@@ -94,21 +126,30 @@ void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string&
                 mine = Loadout(scene, "PlayerRobot");
                 theirs = Loadout(scene, "EnemyRobot");
             }
-            if (fought && bot.Current() == Bot::Phase::EndScreen) break;
+            if (fought && bot.Current() == Bot::Phase::EndScreen) {
+                endScreen = EndScreenShown(scene);
+                break;
+            }
         }
         const bool won = ReadLevel(game) > level;
         const char* result = !fought                                  ? "nofight"
                              : bot.Current() != Bot::Phase::EndScreen ? "timeout"
                                                                       : (won ? "win" : "lose");
-        EventLogContents events = EventLogReader::ReadFile(eventLog);
-        std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %7zu\n", level, place.c_str(),
-                    mine.c_str(), theirs.c_str(), result, scene.GetClock().Time() - start,
-                    hitsOnEnemy, hitsOnPlayer, broken, events.entries.size());
+        const double levelTime = scene.GetClock().Time() - start;
         // Through the end screen back to the assembly.
         for (int i = 0; i < 400 && bot.Current() != Bot::Phase::Assembly; ++i) {
             bot.Step();
             game.Frame(Clock::kFixedStep);
         }
+        std::string unlocked;
+        for (const std::string& key : Unlocked(game))
+            if (std::find(unlockedBefore.begin(), unlockedBefore.end(), key) == unlockedBefore.end())
+                unlocked += (unlocked.empty() ? "" : ",") + key;
+        if (unlocked.empty()) unlocked = "-";
+        std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %-22s %-9s %3d %6zu\n",
+                    level, place.c_str(), mine.c_str(), theirs.c_str(), result, levelTime,
+                    hitsOnEnemy, hitsOnPlayer, broken, endScreen.c_str(), unlocked.c_str(),
+                    bot.AdsClosed() - adsBefore, EventLogReader::ReadFile(eventLog).entries.size());
     }
 }
 
