@@ -9,15 +9,9 @@
 namespace rb {
 namespace {
 
-AdService& AdsOf(Services& services) {
-    if (!services.ads) throw MissingReference("no advertising service");
-    return *services.ads;
-}
+AdService& AdsOf(Services& services) { return services.RequireAds(); }
 
-Prefs& PrefsOf(Services& services) {
-    if (!services.prefs) throw MissingReference("no preferences store");
-    return *services.prefs;
-}
+Prefs& PrefsOf(Services& services) { return services.RequirePrefs(); }
 
 }  // namespace
 

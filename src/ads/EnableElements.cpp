@@ -16,11 +16,7 @@
 namespace rb {
 namespace {
 
-Prefs& PrefsOf(const Scene& scene) {
-    Services& services = scene.GetServices();
-    if (!services.prefs) throw MissingReference("no preferences store");
-    return *services.prefs;
-}
+Prefs& PrefsOf(const Scene& scene) { return scene.GetServices().RequirePrefs(); }
 
 // How many leading entries of a list of `size` a stored count reaches. A damaged store may hold
 // a negative count or one far past the list; neither reaches past the list's ends.

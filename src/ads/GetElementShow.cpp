@@ -9,11 +9,7 @@
 namespace rb {
 namespace {
 
-AdService& AdsOf(const Scene& scene) {
-    Services& services = scene.GetServices();
-    if (!services.ads) throw MissingReference("no advertising service");
-    return *services.ads;
-}
+AdService& AdsOf(const Scene& scene) { return scene.GetServices().RequireAds(); }
 
 }  // namespace
 

@@ -13,10 +13,7 @@
 namespace rb {
 namespace {
 
-AdService& AdsOf(Services& services) {
-    if (!services.ads) throw MissingReference("no advertising service");
-    return *services.ads;
-}
+AdService& AdsOf(Services& services) { return services.RequireAds(); }
 
 // Subscribes a handler for as long as the component lives; a handler that throws is logged
 // with the component's class and the callback's name, and the other listeners still run.

@@ -25,11 +25,7 @@ struct Style {
 constexpr Style kStyles[] = {{2, "Fury"}, {5, "Robot"}, {8, "Zombie"}};
 constexpr int kStyleCount = 3;
 
-Prefs& PrefsOf(const Scene& scene) {
-    Services& services = scene.GetServices();
-    if (!services.prefs) throw MissingReference("no preferences store");
-    return *services.prefs;
-}
+Prefs& PrefsOf(const Scene& scene) { return scene.GetServices().RequirePrefs(); }
 
 // Child i of object, or nullptr with an error line when the scene gave it fewer children.
 SceneObject* ChildAt(const SceneObject& object, std::size_t i, const char* what) {

@@ -18,15 +18,9 @@
 namespace rb {
 namespace {
 
-AdService& AdsOf(Services& services) {
-    if (!services.ads) throw MissingReference("no advertising service");
-    return *services.ads;
-}
+AdService& AdsOf(Services& services) { return services.RequireAds(); }
 
-Prefs& PrefsOf(Services& services) {
-    if (!services.prefs) throw MissingReference("no preferences store");
-    return *services.prefs;
-}
+Prefs& PrefsOf(Services& services) { return services.RequirePrefs(); }
 
 // Subscribes a handler for as long as the component lives; a handler that throws is logged
 // with the component's class and the callback's name, and the other listeners still run.

@@ -77,11 +77,7 @@ void HidePanelOf(const Ref<Image>& bar) {
     if (SceneObject* panel = holder ? holder->Parent() : nullptr) panel->SetActive(false);
 }
 
-Prefs& PrefsOf(const Scene& scene) {
-    Prefs* prefs = scene.GetServices().prefs;
-    if (!prefs) throw MissingReference("no preferences store");
-    return *prefs;
-}
+Prefs& PrefsOf(const Scene& scene) { return scene.GetServices().RequirePrefs(); }
 
 RandomSource& RandomOf(const Scene& scene) {
     RandomSource* random = scene.GetServices().random.get();

@@ -25,11 +25,7 @@ constexpr const char* kRateUs = "RateUs";
 // Meter items that can be unlocked; "TempObject" above the last index means all are.
 constexpr std::int32_t kLastMeterItem = 7;
 
-Prefs& PrefsOf(const Component& c) {
-    Prefs* prefs = c.GetScene().GetServices().prefs;
-    if (!prefs) throw MissingReference("no preferences store");
-    return *prefs;
-}
+Prefs& PrefsOf(const Component& c) { return c.GetScene().GetServices().RequirePrefs(); }
 
 // The list entry at a stored or computed index, or nothing when the index lies outside the list
 // (a damaged store can hold any value) or the entry is gone.

@@ -1,5 +1,7 @@
 #include "platform/services/Services.hpp"
 
+#include "platform/core/Object.hpp"
+
 #include "platform/services/LocalAppServicesInitializer.hpp"
 #include "platform/services/LocalAttribution.hpp"
 #include "platform/services/LocalDesignAnalytics.hpp"
@@ -51,6 +53,16 @@ LocalStoreReview* Services::LocalReview() const {
 
 LocalDevice* Services::LocalDeviceFacts() const {
     return dynamic_cast<LocalDevice*>(device.get());
+}
+
+AdService& Services::RequireAds() const {
+    if (!ads) throw MissingReference("no advertising service");
+    return *ads;
+}
+
+Prefs& Services::RequirePrefs() const {
+    if (!prefs) throw MissingReference("no preferences store");
+    return *prefs;
 }
 
 }  // namespace rb

@@ -87,6 +87,12 @@ class Services {
     /// completed operations). Returns the number of tasks run.
     std::size_t Pump();
 
+    /// The ad service; throws MissingReference (a scene fault the frame loop logs) when the
+    /// slot is empty.
+    AdService& RequireAds() const;
+    /// The preferences store; throws MissingReference when none was set.
+    Prefs& RequirePrefs() const;
+
     /// The local test ad network when it fills the ads slot, else null (renderer, bot, tests).
     TestAdNetwork* LocalAds() const;
     /// The local store review when it fills the slot, else null.

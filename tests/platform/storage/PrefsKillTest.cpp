@@ -13,10 +13,13 @@
 #include "platform/storage/Prefs.hpp"
 #include "support/TempDir.hpp"
 
+#include "support/ChildProcess.hpp"
+
 namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IntegrityCheck;
 
 std::string KeyOf(int index) {
     return std::string("k").append(std::to_string(index));
@@ -51,22 +54,6 @@ void SleepMicros(int micros) {
     timespec delay{0, micros * 1000L};
     while (nanosleep(&delay, &delay) != 0) {
     }
-}
-
-std::string IntegrityCheck(const fs::path& path) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        result = "cannot run";
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 // A process killed at any moment leaves a sound store: every write it saw return is there,

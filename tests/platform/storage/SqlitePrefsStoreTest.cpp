@@ -13,6 +13,8 @@
 #include "platform/storage/SqlitePrefsBackend.hpp"
 #include "support/TempDir.hpp"
 
+#include "support/ChildProcess.hpp"
+
 namespace rb {
 namespace {
 
@@ -218,31 +220,12 @@ TEST(SqlitePrefsStore, LeavesAnythingButAFileAlone) {
 // anywhere, the child first becomes the unprivileged user 65534 ("nobody"). Returns what body
 // returned.
 std::string RunWithoutPrivileges(const std::function<std::string()>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string out;
+    return test::RunInChild([&]() -> std::string {
         if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-            out = "cannot drop privileges";
-        } else {
-            out = body();
-        }
-        ssize_t ignored = write(fds[1], out.data(), out.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child failed]";
-    return out;
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            return "cannot drop privileges";
+        return body();
+    });
 }
 
 std::string Observe(const Prefs& prefs, const LogCapture& capture, const char* key) {
