@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kAssembly = "CustomizebleCanvas/Line";
 constexpr const char* kHud = "JoystickCanv/Joystick";
+// Shown only on a tower level, where the robots push instead of punching.
+constexpr const char* kPushButton = "JoystickCanv/PushBtn";
 constexpr const char* kNext = "VictoryScreen/Next";
 constexpr const char* kGet = "VictoryScreen/Get";
 constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
@@ -97,6 +99,10 @@ void Bot::Fight() {
     const Vec2 c = r.Center();
     const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
     Input& input = game_.GetInput();
+    if (Shown(kPushButton)) {
+        Push(input, r, d);
+        return;
+    }
     // Now and then the bot lets go for half a second: the robot guards while nobody touches it.
     rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
     if (held_ && (rng_ >> 33) % 150 == 0) {
@@ -113,6 +119,18 @@ void Bot::Fight() {
     // keep the guard up and no punch would count. Far away it leans fully, in reach a little.
     const float lean = std::fabs(d) > kReach ? 0.5f : 0.2f;
     input.PointerMove(c.x + (d > 0 ? -lean : lean) * r.width, c.y);
+}
+
+void Bot::Push(Input& input, const UiRect& stick, float d) {
+    // Nobody is hurt here: the only way to win is to shove the enemy into the tower's zone, so
+    // the stick stays fully over towards it and is never let go (a released stick stops the
+    // drive and the enemy's push wins).
+    const Vec2 c = stick.Center();
+    if (!held_) {
+        input.PointerDown(c.x, c.y);
+        held_ = true;
+    }
+    input.PointerMove(c.x + (d > 0 ? -0.5f : 0.5f) * stick.width, c.y);
 }
 
 void Bot::EndScreen() {

@@ -6,6 +6,8 @@
 namespace rb {
 
 class GameRuntime;
+class Input;
+struct UiRect;
 class SceneObject;
 
 /// A scripted player: looks at which screen is up and drives the game through its Input the way
@@ -28,6 +30,8 @@ class Bot {
     void Tap(SceneObject& element);
     void Assemble();
     void Fight();
+    // The tower level: drives towards the enemy with the stick held fully over.
+    void Push(Input& input, const UiRect& stick, float d);
     void EndScreen();
     SceneObject* Shown(const char* path) const;
 

@@ -1,0 +1,140 @@
+// The fifth level of the shipped game played by the scripted player: a pushing match at the
+// tower with no health at stake.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "fight/AnimationControl.hpp"
+#include "game/Bot.hpp"
+#include "game/GameRuntime.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace rb {
+namespace {
+
+constexpr int kTowerLevel = 4;
+
+struct TowerLevel {
+    LogCapture log;
+    std::unique_ptr<GameRuntime> game;
+    std::unique_ptr<Bot> bot;
+
+    TowerLevel() {
+        RuntimeOptions options;
+        options.memoryStore = true;
+        options.useEnvironment = false;
+        std::string error;
+        game = GameRuntime::Create(options, &error);
+        if (!game) throw std::runtime_error(error);
+        game->GetPrefs().WriteInt("LevelNumber", kTowerLevel);
+        // The assembly screen prepares the location when it opens; reopen it so that it reads
+        // the seeded level, as it does when the player comes back from the fourth level.
+        SceneObject* assembly = GetScene().FindObject("CustomizebleCanvas");
+        if (!assembly) throw std::runtime_error("no assembly screen");
+        assembly->SetActive(false);
+        assembly->SetActive(true);
+        bot = std::make_unique<Bot>(*game, 3);
+    }
+    Scene& GetScene() { return game->GetScene(); }
+    SceneObject& Object(const char* path) {
+        SceneObject* o = GetScene().FindObject(path);
+        if (!o) throw std::runtime_error(std::string("missing ") + path);
+        return *o;
+    }
+    float Z(const char* path) { return Object(path).GetTransform().Position().z; }
+    float Fill(const char* bar) { return Object(bar).GetComponent<Image>()->FillAmount(); }
+    void Step() {
+        bot->Step();
+        game->Frame(Clock::kFixedStep);
+    }
+    bool PlayUntil(Bot::Phase phase, double seconds) {
+        const double end = GetScene().GetClock().Time() + seconds;
+        while (GetScene().GetClock().Time() < end) {
+            Step();
+            if (bot->Current() == phase) return true;
+        }
+        return false;
+    }
+    // Lays the arena out so that a win can happen: the zone behind the enemy (the player
+    // starts on the tower's side of it) and a collider tagged "Enemy" on its pelvis (the
+    // robot's colliders all sit on children tagged as parts).
+    void ReachableZone() {
+        Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, -10});
+        Object("EnemyRobot/Body/Balance/Pelvis")
+            .AddComponent<BoxCollider>()
+            .SetSize({1.2f, 1.2f, 1.2f});
+    }
+};
+
+constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
+constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
+constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
+constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
+
+TEST(TowerLevel, BothRobotsPushWithoutHealthAndTheBotShovesTheEnemyAway) {
+    TowerLevel t;
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5)) << "the bot fits an arm and a leg";
+    EXPECT_TRUE(t.Object("JoystickCanv/PushBtn").ActiveInHierarchy());
+    EXPECT_FALSE(t.Object("Arena/Walls").ActiveInHierarchy()) << "the walls are taken away";
+    EXPECT_FALSE(t.Object("PlayerHealth").ActiveInHierarchy());
+    EXPECT_FALSE(t.Object("EnemyHealth").ActiveInHierarchy());
+    AnimationControl* control = t.GetScene().Find<AnimationControl>();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->anim.Get(), nullptr);
+    ASSERT_NE(control->animEnemy.Get(), nullptr);
+    EXPECT_TRUE(control->anim.Get()->GetBool("isPush"));
+    EXPECT_TRUE(control->animEnemy.Get()->GetBool("isPush"));
+
+    const float enemyStart = t.Z(kEnemyPelvis);
+    const float side = t.Z(kPlayerPelvis) > enemyStart ? -1.0f : 1.0f;  // away from the player
+    for (int i = 0; i < 90; ++i) t.Step();
+    EXPECT_EQ(t.bot->Current(), Bot::Phase::Fight);
+    EXPECT_GT((t.Z(kEnemyPelvis) - enemyStart) * side, 4.0f)
+        << "a held stick drives the player into the enemy and shoves it back";
+    EXPECT_EQ(t.Fill(kPlayerBar), 1.0f);
+    EXPECT_EQ(t.Fill(kEnemyBar), 1.0f);
+    EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel);
+}
+
+TEST(TowerLevel, TheEnemyShovedIntoTheZoneWinsTheLevel) {
+    TowerLevel t;
+    t.ReachableZone();
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 5)) << "the enemy reaches the zone";
+    EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
+    Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetText(), "Victory");
+    EXPECT_TRUE(t.Object("Arena/Walls").ActiveInHierarchy()) << "the walls return";
+    EXPECT_EQ(t.Fill(kPlayerBar), 1.0f);
+    EXPECT_EQ(t.Fill(kEnemyBar), 1.0f);
+    EXPECT_TRUE(t.log.Texts(LogLevel::Error).empty()) << t.log.Texts(LogLevel::Error).front();
+}
+
+TEST(TowerLevel, APlayerInTheZoneLosesAndTheTowerLevelComesBack) {
+    TowerLevel t;
+    // The zone where the player's robot stands at the start, and a collider tagged "Player" on
+    // its pelvis: the player enters the zone as soon as the fight begins.
+    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 9});
+    t.Object(kPlayerPelvis).AddComponent<BoxCollider>().SetSize({1.2f, 1.2f, 1.2f});
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
+    Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetText(), "Failed");
+    EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel);
+    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 15});
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::Assembly, 10)) << "next leads back to the assembly";
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 10));
+    EXPECT_TRUE(t.Object("JoystickCanv/PushBtn").ActiveInHierarchy()) << "the tower level again";
+    EXPECT_FALSE(t.Object("Arena/Walls").ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace rb
