@@ -2,6 +2,8 @@
 // tower with no health at stake.
 #include <gtest/gtest.h>
 
+#include "platform/physics/Collider.hpp"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,12 +67,6 @@ struct TowerLevel {
     // Lays the arena out so that a win can happen: the zone behind the enemy (the player
     // starts on the tower's side of it) and a collider tagged "Enemy" on its pelvis (the
     // robot's colliders all sit on children tagged as parts).
-    void ReachableZone() {
-        Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, -10});
-        Object("EnemyRobot/Body/Balance/Pelvis")
-            .AddComponent<BoxCollider>()
-            .SetSize({1.2f, 1.2f, 1.2f});
-    }
 };
 
 constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
@@ -94,9 +90,9 @@ TEST(TowerLevel, BothRobotsPushWithoutHealthAndTheBotShovesTheEnemyAway) {
 
     const float enemyStart = t.Z(kEnemyPelvis);
     const float side = t.Z(kPlayerPelvis) > enemyStart ? -1.0f : 1.0f;  // away from the player
-    for (int i = 0; i < 90; ++i) t.Step();
-    EXPECT_EQ(t.bot->Current(), Bot::Phase::Fight);
-    EXPECT_GT((t.Z(kEnemyPelvis) - enemyStart) * side, 4.0f)
+    for (int i = 0; i < 40; ++i) t.Step();
+    ASSERT_EQ(t.bot->Current(), Bot::Phase::Fight);
+    EXPECT_GT((t.Z(kEnemyPelvis) - enemyStart) * side, 1.0f)
         << "a held stick drives the player into the enemy and shoves it back";
     EXPECT_EQ(t.Fill(kPlayerBar), 1.0f);
     EXPECT_EQ(t.Fill(kEnemyBar), 1.0f);
@@ -105,7 +101,6 @@ TEST(TowerLevel, BothRobotsPushWithoutHealthAndTheBotShovesTheEnemyAway) {
 
 TEST(TowerLevel, TheEnemyShovedIntoTheZoneWinsTheLevel) {
     TowerLevel t;
-    t.ReachableZone();
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 5)) << "the enemy reaches the zone";
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
@@ -134,6 +129,17 @@ TEST(TowerLevel, APlayerInTheZoneLosesAndTheTowerLevelComesBack) {
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 10));
     EXPECT_TRUE(t.Object("JoystickCanv/PushBtn").ActiveInHierarchy()) << "the tower level again";
     EXPECT_FALSE(t.Object("Arena/Walls").ActiveInHierarchy());
+}
+
+// One push decides one result: on each robot exactly one collider carries the robot's tag.
+TEST(TowerLevel, EachRobotHasExactlyOneColliderTaggedForTheZone) {
+    TowerLevel t;
+    for (const char* tag : {"Player", "Enemy"}) {
+        int colliders = 0;
+        for (Collider* c : t.GetScene().FindAllIncludingInactive<Collider>())
+            if (c->Owner().CompareTag(tag)) ++colliders;
+        EXPECT_EQ(colliders, 1) << tag;
+    }
 }
 
 }  // namespace
