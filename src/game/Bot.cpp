@@ -13,7 +13,9 @@
 namespace rb {
 namespace {
 
-constexpr const char* kAssembly = "CustomizebleCanvas/Line";
+// The card rows of the assembly screen: arms first, then the legs.
+constexpr const char* kArmRow = "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row";
+constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
 constexpr const char* kHud = "JoystickCanv/Joystick";
 // Shown only on a tower level, where the robots push instead of punching.
 constexpr const char* kPushButton = "JoystickCanv/PushBtn";
@@ -64,7 +66,7 @@ void Bot::Step() {
     } else if (Shown(kHud)) {
         phase_ = Phase::Fight;
         Fight();
-    } else if (Shown(kAssembly)) {
+    } else if (Shown(kArmRow) || Shown(kLegRow)) {
         phase_ = Phase::Assembly;
         Assemble();
     } else {
@@ -77,11 +79,14 @@ void Bot::Step() {
 }
 
 void Bot::Assemble() {
-    // A random card of those shown: an arm first, then a leg.
-    SceneObject* line = Shown(kAssembly);
+    // A random card of those the player may pick: an arm first, then a leg.
+    SceneObject* line = Shown(kArmRow);
+    if (!line) line = Shown(kLegRow);
     std::vector<SceneObject*> cards;
-    for (SceneObject* c : line->GetTransform().Children())
-        if (c->ActiveInHierarchy()) cards.push_back(c);
+    for (SceneObject* c : line->GetTransform().Children()) {
+        Button* button = c->GetComponent<Button>();
+        if (c->ActiveInHierarchy() && button && button->IsInteractable()) cards.push_back(c);
+    }
     if (cards.empty()) return;
     rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
     Tap(*cards[(rng_ >> 33) % cards.size()]);

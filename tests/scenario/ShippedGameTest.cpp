@@ -3,13 +3,19 @@
 
 #include <memory>
 
+#include "ads/Rewarded.hpp"
+#include "assembly/PartsFlick.hpp"
 #include "assembly/RobotPartInfo.hpp"
+#include "fight/HealthPanels.hpp"
 #include "fight/RobotsDeath.hpp"
+#include "flow/LocationChange.hpp"
+#include "flow/StartLevel.hpp"
 #include "flow/WinElements.hpp"
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace rb {
@@ -48,13 +54,69 @@ struct ShippedGame {
 TEST(ShippedGame, LoadsAndIdlesOnTheAssemblyScreenWithoutErrors) {
     ShippedGame g;
     for (int i = 0; i < 100; ++i) g.game->Frame(Clock::kFixedStep);
-    EXPECT_TRUE(g.log.Texts(LogLevel::Error).empty())
-        << g.log.Texts(LogLevel::Error).front();
+    EXPECT_TRUE(g.log.Texts(LogLevel::Error).empty()) << g.log.Texts(LogLevel::Error).front();
     SceneObject* screen = g.GetScene().FindObject("VictoryScreen");
     ASSERT_NE(screen, nullptr);
     WinElements* win = screen->GetComponent<WinElements>();
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(win->started_) << "the end screen must have started before any death";
+}
+
+TEST(ShippedGame, TheScreenInstancesAreWiredToTheFlow) {
+    ShippedGame g;
+    Scene& scene = g.GetScene();
+    auto at = [&](const char* path) {
+        SceneObject* o = scene.FindObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    };
+    SceneObject* assembly = at("AssemblyScreen/AssemblyCanvas");
+    SceneObject* background = at("AssemblyScreen/BackgroundCanvas");
+    SceneObject* punch = at("PunchPanel");
+    const StartLevel* start = scene.Find<StartLevel>();
+    const Rewarded* rewarded = scene.Find<Rewarded>();
+    const PartsFlick* flick = assembly ? assembly->GetComponent<PartsFlick>() : nullptr;
+    const LocationChange* places = assembly ? assembly->GetComponent<LocationChange>() : nullptr;
+    ASSERT_TRUE(start && rewarded && flick && places);
+    struct Case {
+        const char* what;
+        const SceneObject* got;
+        SceneObject* want;
+    };
+    const Case cases[] = {
+        {"StartLevel.customizebleCanvas", start->customizebleCanvas.Get(), assembly},
+        {"StartLevel.BackgroundCanv", start->BackgroundCanv.Get(), background},
+        {"StartLevel.joystickCanv", start->joystickCanv.Get(), at("JoystickCanv")},
+        {"Rewarded.CustomizebleCanvas", rewarded->CustomizebleCanvas.Get(), assembly},
+        {"Rewarded.backgrCanvas", rewarded->backgrCanvas.Get(), background},
+        {"Rewarded.punchPanel", rewarded->punchPanel.Get(), punch},
+        {"Rewarded.punchGetPanel", rewarded->punchGetPanel.Get(), at("PunchPanel/OfferPanel")},
+        {"PartsFlick.lines[0]", flick->lines.empty() ? nullptr : flick->lines[0].Get(),
+         at("AssemblyScreen/AssemblyCanvas/CardLine")},
+        {"PartsFlick.punchPanel", flick->punchPanel.Get(), punch},
+        {"LocationChange.pushBtn", places->pushBtn.Get(), at("JoystickCanv/PushBtn")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    ASSERT_EQ(places->healthPanels.size(), 2u);
+    const char* robots[] = {"PlayerRobot/Body/Balance/Pelvis", "EnemyRobot/Body/Balance/Pelvis"};
+    for (int i = 0; i < 2; ++i) {
+        SceneObject* panel = places->healthPanels[i].Get();
+        ASSERT_NE(panel, nullptr);
+        const HealthPanels* health = panel->GetComponent<HealthPanels>();
+        ASSERT_NE(health, nullptr) << panel->Path();
+        EXPECT_EQ(health->obj.Get(), at(robots[i])) << panel->Path();
+    }
+
+    // The punches button opens the punch screen over the assembly screen; its close button
+    // hides it again.
+    Button* open = at("AssemblyScreen/AssemblyCanvas/PunchesBtn")->GetComponent<Button>();
+    ASSERT_NE(open, nullptr);
+    ASSERT_FALSE(punch->ActiveSelf());
+    open->Click();
+    EXPECT_TRUE(punch->ActiveSelf());
+    at("PunchPanel/CloseBtn")->GetComponent<Button>()->Click();
+    EXPECT_FALSE(punch->ActiveSelf());
+    EXPECT_TRUE(g.log.Texts(LogLevel::Error).empty());
 }
 
 TEST(ShippedGame, AFightEndsInADeathAndTheEndScreenComesTwoSecondsLater) {
@@ -68,9 +130,8 @@ TEST(ShippedGame, AFightEndsInADeathAndTheEndScreenComesTwoSecondsLater) {
 
     double deathAt = -1, screenAt = -1;
     int oldLevelSeen = -1;
-    referee->OnEnemyDie.Subscribe([&] {
-        oldLevelSeen = g.game->GetPrefs().ReadInt("LevelNumber");
-    });
+    referee->OnEnemyDie.Subscribe(
+        [&] { oldLevelSeen = g.game->GetPrefs().ReadInt("LevelNumber"); });
     const double end = g.GetScene().GetClock().Time() + 120;
     while (g.GetScene().GetClock().Time() < end && screenAt < 0) {
         g.Step();
