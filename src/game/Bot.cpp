@@ -21,6 +21,7 @@ constexpr const char* kHud = "JoystickCanv/Joystick";
 constexpr const char* kPushButton = "JoystickCanv/PushBtn";
 constexpr const char* kNext = "VictoryScreen/Next";
 constexpr const char* kGet = "VictoryScreen/Get";
+constexpr const char* kNoThanks = "VictoryScreen/NoThanks";
 constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 // Frames between two presses, so each press is its own down and up.
@@ -144,10 +145,14 @@ void Bot::EndScreen() {
         held_ = false;
         return;
     }
-    // The offered item is taken through the get button once an ad is ready; else next.
+    // The offered item is taken through the get button once an ad is ready; when no ad comes,
+    // the player declines with "no thanks" as soon as it appears; else next.
     if (SceneObject* get = Shown(kGet)) {
         Button* button = get->GetComponent<Button>();
-        if (button && button->IsInteractable()) Tap(*get);
+        if (button && button->IsInteractable())
+            Tap(*get);
+        else if (SceneObject* noThanks = Shown(kNoThanks))
+            Tap(*noThanks);
         return;
     }
     if (SceneObject* next = Shown(kNext)) Tap(*next);

@@ -26,10 +26,11 @@ struct ShippedGame {
     std::unique_ptr<GameRuntime> game;
     std::unique_ptr<Bot> bot;
 
-    ShippedGame() {
+    explicit ShippedGame(std::vector<std::string> settings = {}) {
         RuntimeOptions options;
         options.memoryStore = true;
         options.useEnvironment = false;
+        options.settingOverrides = std::move(settings);
         std::string error;
         game = GameRuntime::Create(options, &error);
         if (!game) throw std::runtime_error(error);
@@ -180,6 +181,21 @@ TEST(ShippedGame, ThreeLevelsInARowStripTheRobotAndDoNotAccumulateBodies) {
     // Loose pieces are destroyed at each end screen: nothing piles up from fight to fight.
     EXPECT_LE(g.GetScene().ObjectCount(), objects + 50);
     EXPECT_LE(g.GetScene().System<PhysicsWorld>().BodyCount(), bodies + 10);
+    EXPECT_TRUE(g.log.Texts(LogLevel::Error).empty());
+}
+
+// With an ad network that never fills, the offered item cannot be paid for: "no thanks"
+// appears two seconds after the offer, leads back to the assembly screen, and levels go on.
+TEST(ShippedGame, WithNoAdsTheGamePlaysOnThroughNoThanks) {
+    ShippedGame g({"testAdNetwork.fillRate=0"});
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 20)) << "level " << level;
+        ASSERT_TRUE(g.PlayUntil(Bot::Phase::EndScreen, 120)) << "level " << level;
+        ASSERT_TRUE(g.PlayUntil(Bot::Phase::Assembly, 20)) << "level " << level;
+    }
+    EXPECT_EQ(g.bot->AdsClosed(), 0);
+    for (const PrefEntry& e : g.game->GetPrefs().Entries())
+        EXPECT_FALSE(!e.value.IsInt() && e.value.AsString() == "true") << e.key << " unlocked";
     EXPECT_TRUE(g.log.Texts(LogLevel::Error).empty());
 }
 
