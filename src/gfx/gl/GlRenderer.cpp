@@ -68,10 +68,10 @@ void main() {
     float diffuse = max(dot(n, l), 0.0);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.16 : 0.0;
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.16 : 0.0;
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
-    vec3 c = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62) + vec3(spec + rim);
+    vec3 c = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62) + vec3(specular + rim);
     fragColor = vec4(min(c, vec3(1.0)), vColor.a);
 }
 )";
