@@ -109,6 +109,23 @@ std::string CanonicalKey(const fs::path& path) {
     return ec ? path.lexically_normal().string() : canon.string();
 }
 
+// When j holds key, checks that it is an array (an error says what it should hold) and calls
+// each(element, pointer) for every element in order.
+template <class Each>
+void ForEachListed(SceneBuilder& builder, const json& j, const char* key, int file,
+                   const std::string& pointer, const char* what, Each each) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    std::string at = Key(pointer, key);
+    if (!it->is_array()) {
+        builder.Error(
+            file, at,
+            std::string("expected an array of ") + what + ", got " + JsonValues::Describe(*it));
+        return;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) each((*it)[i], Index(at, i));
+}
+
 }  // namespace
 
 SceneBuilder::SceneBuilder(const ComponentRegistry& registry, const LoadOptions& options)
@@ -380,22 +397,13 @@ void SceneBuilder::BuildObject(const json& j, int file, const std::string& point
     else
         ValidName(*it, file, Key(pointer, "name"), node->name);
     ReadObjectProperties(j, file, pointer, *node);
-    if (auto it = j.find("components"); it != j.end()) {
-        std::string at = Key(pointer, "components");
-        if (!it->is_array())
-            Error(file, at, "expected an array of components, got " + JsonValues::Describe(*it));
-        else
-            for (std::size_t i = 0; i < it->size(); ++i)
-                BuildComponent((*it)[i], file, Index(at, i), *node, context);
-    }
-    if (auto it = j.find("children"); it != j.end()) {
-        std::string at = Key(pointer, "children");
-        if (!it->is_array())
-            Error(file, at, "expected an array of objects, got " + JsonValues::Describe(*it));
-        else
-            for (std::size_t i = 0; i < it->size(); ++i)
-                BuildObject((*it)[i], file, Index(at, i), node, context, depth + 1);
-    }
+    ForEachListed(
+        *this, j, "components", file, pointer, "components",
+        [&](const json& e, const std::string& at) { BuildComponent(e, file, at, *node, context); });
+    ForEachListed(*this, j, "children", file, pointer, "objects",
+                  [&](const json& e, const std::string& at) {
+                      BuildObject(e, file, at, node, context, depth + 1);
+                  });
 }
 
 void SceneBuilder::BuildInstance(const json& j, int file, const std::string& pointer,
@@ -428,22 +436,16 @@ void SceneBuilder::BuildInstance(const json& j, int file, const std::string& poi
         root->parent->indexed = 0;
     }
     ReadObjectProperties(j, file, pointer, *root);
-    if (auto it = j.find("overrides"); it != j.end() && !failed) {
-        std::string at = Key(pointer, "overrides");
-        if (!it->is_array())
-            Error(file, at, "expected an array of overrides, got " + JsonValues::Describe(*it));
-        else
-            for (std::size_t i = 0; i < it->size(); ++i)
-                ApplyOverride((*it)[i], file, Index(at, i), *root, context);
+    if (!failed) {
+        ForEachListed(*this, j, "overrides", file, pointer, "overrides",
+                      [&](const json& e, const std::string& at) {
+                          ApplyOverride(e, file, at, *root, context);
+                      });
     }
-    if (auto it = j.find("children"); it != j.end()) {
-        std::string at = Key(pointer, "children");
-        if (!it->is_array())
-            Error(file, at, "expected an array of objects, got " + JsonValues::Describe(*it));
-        else
-            for (std::size_t i = 0; i < it->size(); ++i)
-                BuildObject((*it)[i], file, Index(at, i), root, context, depth + 1);
-    }
+    ForEachListed(*this, j, "children", file, pointer, "objects",
+                  [&](const json& e, const std::string& at) {
+                      BuildObject(e, file, at, root, context, depth + 1);
+                  });
 }
 
 void SceneBuilder::BuildComponent(const json& j, int file, const std::string& pointer,
@@ -571,24 +573,16 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
             }
         }
     }
-    if (auto it = j.find("addComponents"); it != j.end()) {
-        std::string at = Key(pointer, "addComponents");
-        if (!it->is_array())
-            Error(file, at, "expected an array of components, got " + JsonValues::Describe(*it));
-        else
-            for (std::size_t i = 0; i < it->size(); ++i)
-                BuildComponent((*it)[i], file, Index(at, i), *target, context);
-    }
-    if (auto it = j.find("addChildren"); it != j.end()) {
-        std::string at = Key(pointer, "addChildren");
-        int depth = 0;  // the target's depth below the load's top node
-        for (const BlueprintNode* n = target->parent; n; n = n->parent) ++depth;
-        if (!it->is_array())
-            Error(file, at, "expected an array of objects, got " + JsonValues::Describe(*it));
-        else
-            for (std::size_t i = 0; i < it->size(); ++i)
-                BuildObject((*it)[i], file, Index(at, i), target, context, depth);
-    }
+    ForEachListed(*this, j, "addComponents", file, pointer, "components",
+                  [&](const json& e, const std::string& at) {
+                      BuildComponent(e, file, at, *target, context);
+                  });
+    int depth = 0;  // the target's depth below the load's top node
+    for (const BlueprintNode* n = target->parent; n; n = n->parent) ++depth;
+    ForEachListed(*this, j, "addChildren", file, pointer, "objects",
+                  [&](const json& e, const std::string& at) {
+                      BuildObject(e, file, at, target, context, depth);
+                  });
 }
 
 std::pair<BlueprintNode*, int> SceneBuilder::FindChild(BlueprintNode& node, std::string_view name) {
