@@ -1,7 +1,5 @@
 #include "game/GameRuntime.hpp"
 
-#include <chrono>
-#include <ctime>
 #include <system_error>
 
 #include "game/GameRegistry.hpp"
@@ -12,39 +10,20 @@
 #include "platform/services/ServicePump.hpp"
 #include "platform/services/SettingsLoader.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
+#include "platform/storage/SqlitePrefsBackend.hpp"
 
 namespace rb {
 namespace {
-
-std::string DatedSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
 
 /// Keeps an existing store aside so a fresh start never destroys a player's progress.
 bool SetAside(const std::filesystem::path& store, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(store, ec)) return true;
-    std::filesystem::path aside = store;
-    aside += ".replaced-" + DatedSuffix();
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = store;
-        aside += ".replaced-" + DatedSuffix() + "-" + std::to_string(n);
-    }
-    std::filesystem::rename(store, aside, ec);
-    if (ec) {
-        *error = "cannot keep the old store " + store.string() + " aside: " + ec.message();
+    std::filesystem::path aside;
+    std::string why;
+    if (!SqlitePrefsBackend::SetAside(store, "replaced", aside, why)) {
+        *error = "cannot keep the old store " + store.string() + " aside: " + why;
         return false;
-    }
-    for (const char* side : {"-wal", "-shm"}) {
-        std::filesystem::path from = store, to = aside;
-        from += side;
-        to += side;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
     }
     Log::Info("fresh start: the old store is kept at " + aside.string());
     return true;

@@ -87,8 +87,9 @@ std::string LocalStamp() {
 }
 
 // Renames the store and its companion files to a dated name that nothing uses yet.
-bool MoveAside(const fs::path& path, fs::path& aside, std::string& error) {
-    const std::string base = path.native() + ".damaged-" + LocalStamp();
+bool MoveAside(const fs::path& path, std::string_view label, fs::path& aside,
+               std::string& error) {
+    const std::string base = path.native() + "." + std::string(label) + "-" + LocalStamp();
     for (int n = 1;; ++n) {
         aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         bool taken = Exists(aside);
@@ -433,6 +434,11 @@ struct SqlitePrefsBackend::Impl {
     }
 };
 
+bool SqlitePrefsBackend::SetAside(const fs::path& path, std::string_view label, fs::path& aside,
+                                  std::string& error) {
+    return MoveAside(path, label, aside, error);
+}
+
 std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& path) {
     auto impl = std::make_unique<Impl>(path);
     auto attempt = [&impl, &path]() -> Check {
@@ -454,7 +460,7 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& pat
         impl->Close();
         fs::path aside;
         std::string moveError;
-        if (!MoveAside(path, aside, moveError)) {
+        if (!MoveAside(path, "damaged", aside, moveError)) {
             Log::Error("Prefs store " + Quoted(path) + " is damaged (" + check.reason +
                        ") and could not be moved aside (" + moveError +
                        "); it is left untouched and progress of this session will not be saved");

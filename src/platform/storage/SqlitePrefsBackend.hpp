@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/storage/PrefsBackend.hpp"
 
@@ -33,6 +35,11 @@ class SqlitePrefsBackend final : public PrefsBackend {
     /// at path (cannot create the directory or file, locked by another process, damaged and
     /// impossible to move aside...); the reason has been logged with one Log::Error line.
     static std::unique_ptr<SqlitePrefsBackend> Open(const std::filesystem::path& path);
+    /// Renames the store at path and its companion files (-wal, -shm, -journal) to
+    /// "<path>.<label>-YYYYMMDD-HHMMSS" (with "-2", "-3"... when taken), then syncs the folder, so
+    /// a store is never thrown away. On failure returns false with error set. Not thread-safe.
+    static bool SetAside(const std::filesystem::path& path, std::string_view label,
+                         std::filesystem::path& aside, std::string& error);
 
     /// Closes the store (see Close).
     ~SqlitePrefsBackend() override;
