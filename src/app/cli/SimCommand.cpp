@@ -196,16 +196,12 @@ int RunSim(const SimOptions& options) {
         PlayLevels(*game, options, ro.eventLogPath);
     } else {
         // Information lines are printed as they are written, with the game time of their frame.
-        const long frames = static_cast<long>(options.seconds / Clock::kFixedStep + 0.5);
-        std::size_t printed = 0;
-        for (long i = 0; i < frames; ++i) {
-            game->Frame(Clock::kFixedStep);
-            std::vector<LogLine> lines = log.Lines();
-            for (; printed < lines.size(); ++printed)
-                if (lines[printed].level == LogLevel::Info)
-                    std::printf("%8.2f s  %s\n", scene.GetClock().Time(),
-                                lines[printed].text.c_str());
-        }
+        const int sink = Log::AddSink([&scene](const LogLine& line) {
+            if (line.level == LogLevel::Info)
+                std::printf("%8.2f s  %s\n", scene.GetClock().Time(), line.text.c_str());
+        });
+        game->RunFor(options.seconds);
+        Log::RemoveSink(sink);
     }
     const Clock& clock = scene.GetClock();
     std::printf("ran: %llu frames, %llu physics steps, game time %.2f s\n",
