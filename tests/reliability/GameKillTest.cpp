@@ -1,5 +1,9 @@
-// The game killed at any moment (a phone reclaiming memory, a crash): the store it leaves opens
-// sound, and the session count it saved never goes backwards.
+// The game killed with SIGKILL at random moments while the scripted player plays (a phone
+// reclaiming memory, a crash), then started again on the same store, round after round: every
+// write the store acknowledged is still there, the one it was doing is there whole or not at
+// all, the store passes SQLite's integrity check, and the game comes back at the stored level.
+// RAGBOTS_KILL_ROUNDS sets the number of kills (default 100; 25 under the sanitizers, whose
+// slower game reaches fewer moments per round anyway).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -8,10 +12,17 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
 #include <random>
 
+#include "flow/ShowLevelNumber.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/storage/SqlitePrefsBackend.hpp"
+#include "platform/ui/Text.hpp"
+#include "reliability/BotPlay.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 #include "support/TempDir.hpp"
 
@@ -20,18 +31,100 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The child: starts the game on the store again and again, playing a little each time, and
-// tells the parent each session count once the game has saved it, until it is killed.
-[[noreturn]] void PlayUntilKilled(const fs::path& path, int reportFd) {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultRounds = 25;
+#else
+constexpr int kDefaultRounds = 100;
+#endif
+
+// What the child tells the parent, one message per write(2) so that a kill never cuts one.
+enum class Note : char {
+    Caption = 'C',  // the level caption of the first assembly screen
+    Writing = 'W',  // a write is about to reach the store: key '\0' kind value
+    Saved = 'S',    // the write before has returned Ok (acknowledged)
+    Failed = 'F',   // the write before has failed
+};
+
+using StoreMap = std::map<std::string, std::string>;  // key -> "i<int>" or "s<text>"
+
+std::string Encode(const PrefValue& value) {
+    return value.IsInt() ? "i" + std::to_string(value.AsInt()) : "s" + value.AsString();
+}
+
+StoreMap MapOf(const std::vector<PrefEntry>& entries) {
+    StoreMap map;
+    for (const PrefEntry& e : entries) map[e.key] = Encode(e.value);
+    return map;
+}
+
+void Tell(int fd, Note note, const std::string& payload = {}) {
+    std::string message(1 + sizeof(std::uint32_t), static_cast<char>(note));
+    const auto size = static_cast<std::uint32_t>(payload.size());
+    std::memcpy(message.data() + 1, &size, sizeof size);
+    message += payload;
+    if (write(fd, message.data(), message.size()) != static_cast<ssize_t>(message.size()))
+        _exit(1);
+}
+
+// The child: starts the game on the store, with every write reported before and after it
+// reaches the store, tells the level caption it shows, and plays until it is killed.
+[[noreturn]] void PlayUntilKilled(const fs::path& path, std::uint64_t seed, int fd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    for (;;) {
-        std::string error;
-        std::unique_ptr<GameRuntime> game = GameRuntime::Create(test::GameOptions(path), &error);
-        if (!game) _exit(2);
-        game->RunFor(0.1);  // the first frame counts the session
-        const std::int32_t count = game->GetPrefs().ReadInt("SessionCount");
-        if (write(reportFd, &count, sizeof count) != sizeof count) _exit(1);
-        game->RunFor(0.3);
+    std::string error;
+    std::unique_ptr<GameRuntime> game = GameRuntime::Create(test::GameOptions(path), &error);
+    if (!game) _exit(2);
+    game->GetPrefs() = Prefs(std::make_unique<test::InterceptedBackend>(
+        SqlitePrefsBackend::Open(path),
+        [fd](std::string_view key, const PrefValue& value,
+             const test::InterceptedBackend::Save& save) {
+            Tell(fd, Note::Writing, std::string(key) + '\0' + Encode(value));
+            PrefsStatus status = save();
+            Tell(fd, status.Ok() ? Note::Saved : Note::Failed);
+            return status;
+        }));
+    game->Frame(Clock::kFixedStep);
+    std::string caption = "none";
+    for (ShowLevelNumber* shown : game->GetScene().FindAllIncludingInactive<ShowLevelNumber>())
+        if (Text* text = shown->GetComponent<Text>(); text && shown->Owner().ActiveInHierarchy())
+            caption = text->GetText();
+    Tell(fd, Note::Caption, caption);
+    Bot bot(*game, seed);
+    for (;;) test::PlayLevel(*game, bot);
+}
+
+/// What the parent learnt from one child: the acknowledged store, the write in flight when the
+/// kill came (if any), and the caption shown.
+struct Heard {
+    StoreMap acknowledged;
+    std::optional<std::pair<std::string, std::string>> inFlight;
+    std::optional<std::string> caption;
+    int saved = 0;
+    int failed = 0;
+};
+
+void Listen(int fd, Heard& heard) {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    for (std::size_t at = 0; at + 5 <= bytes.size();) {
+        const Note note = static_cast<Note>(bytes[at]);
+        std::uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 1, sizeof size);
+        const std::string payload = bytes.substr(at + 5, size);
+        at += 5 + size;
+        if (note == Note::Caption) {
+            heard.caption = payload;
+        } else if (note == Note::Writing) {
+            const std::size_t nul = payload.find('\0');
+            heard.inFlight.emplace(payload.substr(0, nul), payload.substr(nul + 1));
+        } else if (note == Note::Saved && heard.inFlight) {
+            heard.acknowledged[heard.inFlight->first] = heard.inFlight->second;
+            heard.inFlight.reset();
+            ++heard.saved;
+        } else if (note == Note::Failed) {
+            heard.inFlight.reset();
+            ++heard.failed;
+        }
     }
 }
 
@@ -41,14 +134,20 @@ void SleepMicros(long micros) {
     }
 }
 
-TEST(GameKill, AKilledGameLeavesASoundStoreAndTheSessionCountNeverGoesBack) {
+TEST(GameKill, KilledAtRandomMomentsOfPlayNoAcknowledgedWriteIsLostAndTheGameResumes) {
+    const int rounds = test::EnvCount("RAGBOTS_KILL_ROUNDS", kDefaultRounds);
     test::TempDir dir;
     const fs::path path = dir / "prefs.db";
     std::mt19937 random(7);
-    std::uniform_int_distribution<long> killDelayMicros(1'000, 60'000);
-    std::int32_t saved = 0;  // the highest count the game reported as saved
+    // Most kills come early (while the store opens, the session is counted, the first taps);
+    // one in four lets the bot play for up to a second, through fights and end screens.
+    std::uniform_int_distribution<long> shortDelay(1'000, 120'000), longDelay(200'000, 1'000'000);
+    std::uniform_int_distribution<int> pick(0, 3);
+    StoreMap stored;  // what the store held after the last kill
+    int saved = 0, inFlightKept = 0, inFlightLost = 0, captions = 0;
+    std::int32_t bestLevel = 0;
 
-    for (int round = 0; round < 32; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -56,37 +155,54 @@ TEST(GameKill, AKilledGameLeavesASoundStoreAndTheSessionCountNeverGoesBack) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            PlayUntilKilled(path, fds[1]);
+            PlayUntilKilled(path, round + 1, fds[1]);
         }
         close(fds[1]);
-        SleepMicros(killDelayMicros(random));
+        SleepMicros(pick(random) == 0 ? longDelay(random) : shortDelay(random));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself: " << status;
-        std::int32_t count = 0;
-        while (read(fds[0], &count, sizeof count) == sizeof count) {
-            ASSERT_EQ(count, saved + 1) << "a session was counted twice or lost";
-            saved = count;
-        }
+        Heard heard;
+        heard.acknowledged = stored;
+        Listen(fds[0], heard);
         close(fds[0]);
+        EXPECT_EQ(heard.failed, 0) << "a write failed on a sound disk";
+        saved += heard.saved;
+
+        // The game came back at the level the store held.
+        if (heard.caption) {
+            const auto level = stored.find("LevelNumber");
+            const int number = level == stored.end() ? 0 : std::stoi(level->second.substr(1));
+            EXPECT_EQ(*heard.caption, "Level: " + std::to_string(number + 1));
+            ++captions;
+        }
 
         if (!fs::exists(path)) {
-            ASSERT_EQ(saved, 0);
+            ASSERT_TRUE(heard.acknowledged.empty());
             continue;
         }
         ASSERT_EQ(test::IntegrityCheck(path), "ok");
         LogCapture log;
-        Prefs prefs = Prefs::Open(path);
-        ASSERT_TRUE(log.Lines().empty());
-        // The session being counted when the kill came may be there or not; nothing older is
-        // lost and nothing is counted twice.
-        const std::int32_t stored = prefs.ReadInt("SessionCount");
-        ASSERT_GE(stored, saved);
-        ASSERT_LE(stored, saved + 1);
-        saved = stored;
+        const StoreMap now = MapOf(Prefs::Open(path).Entries());
+        ASSERT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        // Exactly the acknowledged writes, plus the one in flight whole or not at all.
+        StoreMap withInFlight = heard.acknowledged;
+        if (heard.inFlight) withInFlight[heard.inFlight->first] = heard.inFlight->second;
+        if (now == heard.acknowledged && now != withInFlight) ++inFlightLost;
+        if (now == withInFlight && now != heard.acknowledged) ++inFlightKept;
+        ASSERT_TRUE(now == heard.acknowledged || now == withInFlight)
+            << "store " << ::testing::PrintToString(now) << "\nacknowledged "
+            << ::testing::PrintToString(heard.acknowledged);
+        stored = now;
+        if (auto level = stored.find("LevelNumber"); level != stored.end())
+            bestLevel = std::max(bestLevel, std::stoi(level->second.substr(1)));
     }
-    RecordProperty("sessions", saved);
+    EXPECT_GT(saved, rounds) << "the kills came before the game wrote anything";
+    EXPECT_GT(captions, rounds / 2);
+    std::printf("kill: %d rounds, %d acknowledged writes, in-flight write kept %d / lost %d, "
+                "%d restarts showed their level, level reached %d\n",
+                rounds, saved, inFlightKept, inFlightLost, captions, bestLevel);
 }
 
 }  // namespace

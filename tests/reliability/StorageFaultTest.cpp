@@ -21,26 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The real store, with a switch that makes every write fail as a full or broken disk would.
-class FailingBackend final : public PrefsBackend {
-  public:
-    FailingBackend(std::unique_ptr<PrefsBackend> inner, std::shared_ptr<bool> failing)
-        : inner_(std::move(inner)), failing_(std::move(failing)) {}
-    bool Has(std::string_view key) override { return inner_->Has(key); }
-    std::optional<PrefValue> Get(std::string_view key) override { return inner_->Get(key); }
-    PrefsStatus SetInt(std::string_view key, std::int32_t value) override {
-        return *failing_ ? Broken() : inner_->SetInt(key, value);
-    }
-    PrefsStatus SetString(std::string_view key, std::string_view value) override {
-        return *failing_ ? Broken() : inner_->SetString(key, value);
-    }
-    PrefsStatus List(std::vector<PrefEntry>& entries) override { return inner_->List(entries); }
-    void Close() override { inner_->Close(); }
-
-  private:
-    static PrefsStatus Broken() { return PrefsStatus::Failure("disk I/O error"); }
-    std::unique_ptr<PrefsBackend> inner_;
-    std::shared_ptr<bool> failing_;
-};
+std::unique_ptr<PrefsBackend> FailingBackend(const fs::path& path, std::shared_ptr<bool> failing) {
+    return std::make_unique<test::InterceptedBackend>(
+        SqlitePrefsBackend::Open(path),
+        [failing](std::string_view, const PrefValue&, const test::InterceptedBackend::Save& save) {
+            return *failing ? PrefsStatus::Failure("disk I/O error") : save();
+        });
+}
 
 /// Plays `seconds` of game, showing an interstitial every 6 s from 10 s on, so that ads close
 /// and the game counts them in the store (key "rewarded") besides its own session counters.
@@ -72,7 +59,7 @@ TEST(StorageFault, WritesFailingMidGameAreLoggedOnceAndLeaveTheStoreWhole) {
     ASSERT_TRUE(game);
     auto failing = std::make_shared<bool>(false);
     game->GetPrefs() =
-        Prefs(std::make_unique<FailingBackend>(SqlitePrefsBackend::Open(path), failing));
+        Prefs(FailingBackend(path, failing));
 
     game->RunFor(2);
     ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);
@@ -108,7 +95,7 @@ TEST(StorageFault, AStoreThatWorksAgainGetsTheValuesHeldBack) {
     ASSERT_TRUE(game);
     auto failing = std::make_shared<bool>(true);
     game->GetPrefs() =
-        Prefs(std::make_unique<FailingBackend>(SqlitePrefsBackend::Open(path), failing));
+        Prefs(FailingBackend(path, failing));
     PlayWithAds(*game, 5);
     ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);
     *failing = false;
