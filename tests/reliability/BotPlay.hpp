@@ -49,7 +49,8 @@ LevelPlayed PlayLevel(GameRuntime& game, Bot& bot, AfterFrame&& afterFrame,
 }
 
 inline LevelPlayed PlayLevel(GameRuntime& game, Bot& bot, double capSeconds = 300) {
-    return PlayLevel(game, bot, [] {}, capSeconds);
+    return PlayLevel(
+        game, bot, [] {}, capSeconds);
 }
 
 /// What lives in the scene and its physics world; between two levels it should not grow.
@@ -65,8 +66,8 @@ struct SceneCounts {
 
     static SceneCounts Of(Scene& scene) {
         const PhysicsWorld& world = scene.System<PhysicsWorld>();
-        return {scene.ObjectCount(),       world.BodyCount(),         world.ColliderCount(),
-                world.ConstraintCount(),   world.EngineObjectCount(), scene.PendingCallCount(),
+        return {scene.ObjectCount(),     world.BodyCount(),         world.ColliderCount(),
+                world.ConstraintCount(), world.EngineObjectCount(), scene.PendingCallCount(),
                 scene.RoutineCount()};
     }
     std::string ToString() const {

@@ -14,7 +14,6 @@
 
 #include "game/GameRuntime.hpp"
 #include "platform/storage/PrefsBackend.hpp"
-
 #include "support/ChildProcess.hpp"
 
 namespace rb::test {

@@ -91,10 +91,10 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
 
     // Memory: reported; a leak of even a few KiB a level would show over a long run.
     const double growthKiB = rssMax - rssWarm;
-    std::printf("soak: %d levels (%d advanced), %s; resident %.1f MiB after %d warm-up levels, "
-                "%.1f MiB at most after, growth %.0f KiB\n",
-                whole, advanced, last.ToString().c_str(), rssWarm / 1024, warmUp, rssMax / 1024,
-                growthKiB);
+    std::printf(
+        "soak: %d levels (%d advanced), %s; resident %.1f MiB after %d warm-up levels, "
+        "%.1f MiB at most after, growth %.0f KiB\n",
+        whole, advanced, last.ToString().c_str(), rssWarm / 1024, warmUp, rssMax / 1024, growthKiB);
     RecordProperty("levels", whole);
     RecordProperty("rssGrowthKiB", static_cast<int>(growthKiB));
 
@@ -115,8 +115,9 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     EXPECT_EQ(named["level_start"], levels);
     EXPECT_EQ(named["level_complete"], advanced - towersWon);
     EXPECT_EQ(named["fail"], levels - advanced);
-    std::printf("soak: %d tower levels, %d won; events %d level_start, %d level_complete, %d fail\n",
-                towers, towersWon, named["level_start"], named["level_complete"], named["fail"]);
+    std::printf(
+        "soak: %d tower levels, %d won; events %d level_start, %d level_complete, %d fail\n",
+        towers, towersWon, named["level_start"], named["level_complete"], named["fail"]);
 }
 
 }  // namespace

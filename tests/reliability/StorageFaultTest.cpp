@@ -58,8 +58,7 @@ TEST(StorageFault, WritesFailingMidGameAreLoggedOnceAndLeaveTheStoreWhole) {
     std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions(path));
     ASSERT_TRUE(game);
     auto failing = std::make_shared<bool>(false);
-    game->GetPrefs() =
-        Prefs(FailingBackend(path, failing));
+    game->GetPrefs() = Prefs(FailingBackend(path, failing));
 
     game->RunFor(2);
     ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);
@@ -94,8 +93,7 @@ TEST(StorageFault, AStoreThatWorksAgainGetsTheValuesHeldBack) {
     std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions(path));
     ASSERT_TRUE(game);
     auto failing = std::make_shared<bool>(true);
-    game->GetPrefs() =
-        Prefs(FailingBackend(path, failing));
+    game->GetPrefs() = Prefs(FailingBackend(path, failing));
     PlayWithAds(*game, 5);
     ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);
     *failing = false;
