@@ -2,6 +2,9 @@
 // clean with the damaged file kept aside, and a scene file with errors is a clear error.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Log.hpp"
@@ -125,6 +128,69 @@ TEST(BadFiles, ASceneFileWithErrorsIsAClearErrorAndNoGame) {
         EXPECT_EQ(game, nullptr);
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+// The shipped scene with one thing broken in it, loaded with the shipped prefabs: the lists and
+// references the game's components require are checked at load, so each is a clear error that
+// names what is wrong, not a crash levels later.
+TEST(BadFiles, TheShippedSceneWithAListCutShortOrABrokenReferenceIsAClearError) {
+    using nlohmann::json;
+    std::ifstream in(MainScenePath());
+    const json shipped = json::parse(in);
+    auto winElements = [](json& scene) -> json& {
+        for (json& object : scene["objects"])
+            if (object.value("name", "") == "VictoryScreen")
+                for (json& component : object["components"])
+                    if (component["type"] == "WinElements") return component["fields"];
+        throw std::runtime_error("the shipped scene has no WinElements on VictoryScreen");
+    };
+    const struct {
+        const char* name;
+        std::function<void(json&)> damage;
+        const char* expected;
+    } cases[] = {
+        {"a list shorter than its component needs",
+         [&](json& scene) { winElements(scene)["imageObjects"].erase(3); }, "imageObjects"},
+        {"a null element in a list",
+         [&](json& scene) { winElements(scene)["imageObjects"][1] = nullptr; }, "imageObjects"},
+        {"a reference to an object that is not there",
+         [&](json& scene) { winElements(scene)["_get"] = "VictoryScreen/Nowhere"; },
+         "VictoryScreen/Nowhere"},
+        {"a prefab that is not there",
+         [](json& scene) {
+             scene["objects"].push_back({{"prefab", "no_such_prefab"}});
+         },
+         "no_such_prefab"},
+        {"a prefab path out of the assets",
+         [](json& scene) {
+             scene["objects"].push_back({{"prefab", "../../etc/passwd"}});
+         },
+         "'..' segment"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        // The damaged scene sits in an asset root of its own whose prefabs are the shipped ones.
+        fs::create_directory_symlink(
+            fs::absolute(MainScenePath()).parent_path().parent_path() / "prefabs", dir / "prefabs");
+        json scene = shipped;
+        c.damage(scene);
+        RuntimeOptions options = test::GameOptions({});
+        options.scene = dir.Write("scenes/main.json", scene.dump());
+        std::string error;
+        std::unique_ptr<GameRuntime> game;
+        EXPECT_NO_THROW(game = GameRuntime::Create(options, &error));
+        EXPECT_EQ(game, nullptr);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    // The undamaged copy loads, so each error above came from its one change.
+    test::TempDir dir;
+    fs::create_directory_symlink(
+        fs::absolute(MainScenePath()).parent_path().parent_path() / "prefabs", dir / "prefabs");
+    RuntimeOptions options = test::GameOptions({});
+    options.scene = dir.Write("scenes/main.json", shipped.dump());
+    std::string error;
+    EXPECT_NE(GameRuntime::Create(options, &error), nullptr) << error;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/services/ServicePump.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "reliability/BotPlay.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 
 namespace rb {
@@ -124,7 +125,7 @@ class SceneOnFakeServices {
 
 // Every ad callback of both formats, raised with no ad asked for; the ad network delivers
 // callbacks on the game thread but on its own schedule, so any of them can come at any moment.
-void RaiseEveryAdCallback(FakeAdService& ads) {
+void RaiseEveryAdCallback(AdService& ads) {
     const std::string unit = "0000000000000002";
     const AdInfo info = FakeAdService::Info("INTER", unit);
     const AdErrorInfo error{};
@@ -165,6 +166,41 @@ TEST(OddAdCallbacks, CallbacksWithNoAdPendingOrAfterARebuildReachOnlyTheLiveScen
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
         << ::testing::PrintToString(log.Texts(LogLevel::Error));
     EXPECT_EQ(game.prefs.ReadInt("SessionCount"), 2);
+}
+
+// The same stray callbacks in the middle of real play: once a second in every fight and as each
+// end screen comes up, for two levels of the scripted player on the test ad network.
+TEST(OddAdCallbacks, StrayCallbacksInFightsAndOnEndScreensDoNotStopPlay) {
+    LogCapture log;
+    std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions({}));
+    ASSERT_TRUE(game);
+    Bot bot(*game, 5);
+    const Clock& clock = game->GetScene().GetClock();
+    int raisedInFight = 0, raisedOnEndScreen = 0;
+    double nextInFight = 0;
+    Bot::Phase last = Bot::Phase::Other;
+    for (int level = 0; level < 2; ++level) {
+        test::LevelPlayed played;
+        EXPECT_NO_THROW(played = test::PlayLevel(*game, bot, [&] {
+                            const Bot::Phase phase = bot.Current();
+                            if (phase == Bot::Phase::EndScreen && last != phase) {
+                                RaiseEveryAdCallback(*game->GetServices().ads);
+                                ++raisedOnEndScreen;
+                            } else if (phase == Bot::Phase::Fight &&
+                                       clock.UnscaledTime() >= nextInFight) {
+                                RaiseEveryAdCallback(*game->GetServices().ads);
+                                ++raisedInFight;
+                                nextInFight = clock.UnscaledTime() + 1;
+                            }
+                            last = phase;
+                        }));
+        EXPECT_TRUE(played.Whole()) << "level " << level;
+    }
+    EXPECT_GE(raisedInFight, 2);
+    EXPECT_EQ(raisedOnEndScreen, 2);
+    EXPECT_NEAR(clock.Time(), clock.UnscaledTime(), 0.5) << "the game was left frozen";
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty())
+        << ::testing::PrintToString(log.Texts(LogLevel::Error));
 }
 
 struct EventLogCase {

@@ -1,5 +1,7 @@
 // The store stops taking writes in the middle of a game: the game plays on, says so once on the
-// error log, and the file on disk holds only whole values from before the fault.
+// error log, and the file on disk holds only whole values from before the fault. The faults
+// come from the store's backend, from the file-size limit of a full disk, and from a file
+// system under SQLite that turns read-only or full.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"
+#include "reliability/FaultyDisk.hpp"
 #include "reliability/ReliabilitySupport.hpp"
 #include "support/TempDir.hpp"
 
@@ -158,6 +161,50 @@ TEST(StorageFault, AFullDiskMidGameKeepsTheGameRunningAndTheFileSound) {
     EXPECT_EQ(reopened.ReadInt("SessionCount"), 1);
     EXPECT_FALSE(reopened.Has("rewarded"));
 }
+
+struct DiskFaultCase {
+    const char* name;
+    test::DiskFault fault;
+};
+
+class DiskFaultMidGame : public ::testing::TestWithParam<DiskFaultCase> {};
+
+// The same below SQLite: the data directory's file system turns read-only, or fills up, while
+// the game plays. The game's own store code meets the fault as it would on a phone.
+TEST_P(DiskFaultMidGame, TheGamePlaysOnSaysSoOnceAndTheStoreHoldsWhatWasSavedBefore) {
+    test::TempDir dir;
+    const fs::path path = dir / "prefs.db";
+    test::FaultyDisk disk;
+    LogCapture log;
+    std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions(path));
+    ASSERT_TRUE(game);
+    game->RunFor(2);
+    ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);
+    const std::vector<PrefEntry> saved = game->GetPrefs().Entries();
+    disk.fault = GetParam().fault;
+    EXPECT_NO_THROW(PlayWithAds(*game, 24));
+
+    EXPECT_NEAR(game->GetScene().GetClock().UnscaledTime(), 26, 0.05);
+    EXPECT_GE(game->GetPrefs().ReadInt("rewarded"), 2) << "the ads were counted for the session";
+    EXPECT_TRUE(game->GetPrefs().IsDegraded());
+    EXPECT_GE(disk.refused, 1);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u)
+        << ::testing::PrintToString(log.Texts(LogLevel::Error));
+    EXPECT_EQ(ErrorsNaming(log, "cannot save").size(), 1u);
+    game.reset();
+
+    disk.fault = test::DiskFault::None;
+    EXPECT_EQ(test::IntegrityCheck(path), "ok");
+    LogCapture reopenLog;
+    Prefs reopened = Prefs::Open(path);
+    EXPECT_TRUE(reopenLog.Lines().empty());
+    EXPECT_EQ(reopened.Entries(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DiskFaultMidGame,
+                         ::testing::Values(DiskFaultCase{"ReadOnly", test::DiskFault::ReadOnly},
+                                           DiskFaultCase{"Full", test::DiskFault::Full}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rb
