@@ -44,6 +44,7 @@ enum class Note : char {
     Writing = 'W',  // a write is about to reach the store: key '\0' kind value
     Saved = 'S',    // the write before has returned Ok (acknowledged)
     Failed = 'F',   // the write before has failed
+    Seen = 'E',     // after a frame that changed them: every value the game sees, encoded
 };
 
 using StoreMap = std::map<std::string, std::string>;  // key -> "i<int>" or "s<text>"
@@ -58,6 +59,23 @@ StoreMap MapOf(const std::vector<PrefEntry>& entries) {
     return map;
 }
 
+// key '\0' value '\0' ... and back.
+std::string Flatten(const StoreMap& map) {
+    std::string out;
+    for (const auto& [key, value] : map) out += key + '\0' + value + '\0';
+    return out;
+}
+StoreMap Unflatten(const std::string& text) {
+    StoreMap map;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t keyEnd = text.find('\0', at);
+        const std::size_t valueEnd = text.find('\0', keyEnd + 1);
+        map[text.substr(at, keyEnd - at)] = text.substr(keyEnd + 1, valueEnd - keyEnd - 1);
+        at = valueEnd + 1;
+    }
+    return map;
+}
+
 void Tell(int fd, Note note, const std::string& payload = {}) {
     std::string message(1 + sizeof(std::uint32_t), static_cast<char>(note));
     const auto size = static_cast<std::uint32_t>(payload.size());
@@ -67,7 +85,9 @@ void Tell(int fd, Note note, const std::string& payload = {}) {
 }
 
 // The child: starts the game on the store, with every write reported before and after it
-// reaches the store, tells the level caption it shows, and plays until it is killed.
+// reaches the store, tells the level caption it shows, and plays until it is killed. After each
+// frame that changed what the game sees in its preferences it reports all of it: what the game
+// believes saved must be what the store acknowledged.
 [[noreturn]] void PlayUntilKilled(const fs::path& path, std::uint64_t seed, int fd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::string error;
@@ -88,7 +108,16 @@ void Tell(int fd, Note note, const std::string& payload = {}) {
             caption = text->GetText();
     Tell(fd, Note::Caption, caption);
     Bot bot(*game, seed);
-    for (;;) test::PlayLevel(*game, bot);
+    std::vector<PrefEntry> seen = game->GetPrefs().Entries();
+    Tell(fd, Note::Seen, Flatten(MapOf(seen)));
+    for (;;) {
+        test::PlayLevel(*game, bot, [&] {
+            std::vector<PrefEntry> now = game->GetPrefs().Entries();
+            if (now == seen) return;
+            seen = std::move(now);
+            Tell(fd, Note::Seen, Flatten(MapOf(seen)));
+        });
+    }
 }
 
 /// What the parent learnt from one child: the acknowledged store, the write in flight when the
@@ -99,6 +128,8 @@ struct Heard {
     std::optional<std::string> caption;
     int saved = 0;
     int failed = 0;
+    // Frames after which the game saw values the store had not acknowledged.
+    std::vector<std::string> unsaved;
 };
 
 void Listen(int fd, Heard& heard) {
@@ -123,6 +154,8 @@ void Listen(int fd, Heard& heard) {
         } else if (note == Note::Failed) {
             heard.inFlight.reset();
             ++heard.failed;
+        } else if (note == Note::Seen && Unflatten(payload) != heard.acknowledged) {
+            heard.unsaved.push_back(::testing::PrintToString(Unflatten(payload)));
         }
     }
 }
@@ -176,6 +209,9 @@ TEST(GameKill, KilledAtRandomMomentsOfPlayNoAcknowledgedWriteIsLostAndTheGameRes
         Listen(fds[0], heard);
         close(fds[0]);
         EXPECT_EQ(heard.failed, 0) << "a write failed on a sound disk";
+        ASSERT_TRUE(heard.unsaved.empty())
+            << "the game saw values the store never acknowledged: " << heard.unsaved.front()
+            << "\nacknowledged " << ::testing::PrintToString(heard.acknowledged);
         saved += heard.saved;
 
         // The game came back at the level the store held.

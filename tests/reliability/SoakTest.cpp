@@ -41,17 +41,35 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     const SceneObject* pushButton = game->GetScene().FindObject("JoystickCanv/PushBtn");
     ASSERT_NE(pushButton, nullptr);
 
-    test::SceneCounts most;  // the most of each count seen at the end of a warm-up level
+    // Objects, bodies and constraints come back to the same numbers at the end of every level;
+    // colliders, Bullet's objects and delayed calls depend on the parts fitted, so each may
+    // reach, and never pass, the most seen during the warm-up levels.
+    test::SceneCounts first, most;
     double rssWarm = 0, rssMax = 0;
     int whole = 0, advanced = 0, towers = 0, towersWon = 0;
-    for (int level = 0; level < levels; ++level) {
-        const std::int32_t before = prefs.ReadInt("LevelNumber");
-        bool tower = false;
+    // A tower level is a pushing match with no clock: now and then the two pushes balance for
+    // minutes. A level still going after the cap is counted as stalled and played on; one that
+    // makes no end in three caps is a fault.
+    int stalls = 0, stalledInARow = 0;
+    std::int32_t before = 0;
+    bool tower = false;
+    while (whole < levels) {
+        if (stalledInARow == 0) {
+            before = prefs.ReadInt("LevelNumber");
+            tower = false;
+        }
         const test::LevelPlayed played = test::PlayLevel(
             *game, bot, [&] { tower = tower || (pushButton && pushButton->ActiveInHierarchy()); });
         const std::int32_t after = prefs.ReadInt("LevelNumber");
-        ASSERT_TRUE(played.Whole()) << "level " << level << " did not finish (fought "
-                                    << played.fought << ", ended " << played.ended << ")";
+        if (!played.Whole()) {
+            ++stalls;
+            std::printf("soak: level %d (stored level %d%s) still going after %.0f s of game\n",
+                        whole, before, tower ? ", a tower" : "", played.gameSeconds);
+            ASSERT_LT(++stalledInARow, 3) << "level " << whole << " never ends: fought "
+                                          << played.fought << ", ended " << played.ended;
+            continue;
+        }
+        stalledInARow = 0;
         ++whole;
         ASSERT_TRUE(after == before || after == before + 1) << before << " -> " << after;
         advanced += after - before;
@@ -60,7 +78,8 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
 
         const test::SceneCounts now = test::SceneCounts::Of(game->GetScene());
         const double rss = test::ProcessMemoryKiB("VmRSS");
-        if (level < warmUp) {
+        if (whole == 1) first = now;
+        if (whole <= warmUp) {
             most = {std::max(most.objects, now.objects),
                     std::max(most.bodies, now.bodies),
                     std::max(most.colliders, now.colliders),
@@ -69,18 +88,19 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
                     std::max(most.delayedCalls, now.delayedCalls),
                     std::max(most.routines, now.routines)};
             rssWarm = rss;
-        } else {
-            ASSERT_LE(now.objects, most.objects) << "level " << level << ": " << now.ToString();
-            ASSERT_LE(now.bodies, most.bodies) << "level " << level << ": " << now.ToString();
-            ASSERT_LE(now.colliders, most.colliders) << "level " << level;
-            ASSERT_LE(now.constraints, most.constraints) << "level " << level;
-            ASSERT_LE(now.engineObjects, most.engineObjects) << "level " << level;
-            ASSERT_LE(now.delayedCalls, most.delayedCalls) << "level " << level;
-            ASSERT_LE(now.routines, most.routines) << "level " << level;
         }
+        const std::string where = "level " + std::to_string(whole) + ": " + now.ToString();
+        ASSERT_EQ(now.objects, first.objects) << where;
+        ASSERT_EQ(now.bodies, first.bodies) << where;
+        ASSERT_EQ(now.constraints, first.constraints) << where;
+        ASSERT_EQ(now.routines, first.routines) << where;
+        ASSERT_LE(now.colliders, most.colliders) << where;
+        ASSERT_LE(now.engineObjects, most.engineObjects) << where;
+        ASSERT_LE(now.delayedCalls, most.delayedCalls) << where;
         rssMax = std::max(rssMax, rss);
         if (std::getenv("RAGBOTS_SOAK_TRACE"))
-            std::printf("level %d: %s, rss %.0f KiB\n", level, now.ToString().c_str(), rss);
+            std::printf("level %d (stored %d%s, %.1f s): %s, rss %.0f KiB\n", whole, before,
+                        tower ? ", tower" : "", played.gameSeconds, now.ToString().c_str(), rss);
     }
     const test::SceneCounts last = test::SceneCounts::Of(game->GetScene());
     const std::vector<PrefEntry> seen = prefs.Entries();
@@ -92,10 +112,12 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     // Memory: reported; a leak of even a few KiB a level would show over a long run.
     const double growthKiB = rssMax - rssWarm;
     std::printf(
-        "soak: %d levels (%d advanced), %s; resident %.1f MiB after %d warm-up levels, "
+        "soak: %d levels (%d advanced, %d stalls), %s; resident %.1f MiB after %d warm-up levels, "
         "%.1f MiB at most after, growth %.0f KiB\n",
-        whole, advanced, last.ToString().c_str(), rssWarm / 1024, warmUp, rssMax / 1024, growthKiB);
+        whole, advanced, stalls, last.ToString().c_str(), rssWarm / 1024, warmUp, rssMax / 1024,
+        growthKiB);
     RecordProperty("levels", whole);
+    RecordProperty("stalls", stalls);
     RecordProperty("rssGrowthKiB", static_cast<int>(growthKiB));
 
     // The store: sound, holding what the game saw, and the level it reached.
