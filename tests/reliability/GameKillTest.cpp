@@ -33,6 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
+#define RAGBOTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAGBOTS_SANITIZED 1
+#endif
+#endif
+#ifdef RAGBOTS_SANITIZED
 constexpr int kDefaultRounds = 10;
 #else
 constexpr int kDefaultRounds = 100;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/services/EventLogReader.hpp"
 #include "reliability/BotPlay.hpp"
 #include "reliability/ReliabilitySupport.hpp"
@@ -47,9 +48,10 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     test::SceneCounts first, most;
     double rssWarm = 0, rssMax = 0;
     int whole = 0, advanced = 0, towers = 0, towersWon = 0;
-    // A tower level is a pushing match with no clock: now and then the two pushes balance for
-    // minutes. A level still going after the cap is counted as stalled and played on; one that
-    // makes no end in three caps is a fault.
+    // A tower level is a pushing match with no clock, and the bot never lets go of the stick
+    // there: now and then the two pushes balance for good. A level still going after the cap is
+    // counted as a stall and played on with the stick let go, as a player would (the enemy then
+    // wins the push); one that still has no end after two more caps is a fault.
     int stalls = 0, stalledInARow = 0;
     std::int32_t before = 0;
     bool tower = false;
@@ -58,13 +60,34 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
             before = prefs.ReadInt("LevelNumber");
             tower = false;
         }
-        const test::LevelPlayed played = test::PlayLevel(
-            *game, bot, [&] { tower = tower || (pushButton && pushButton->ActiveInHierarchy()); });
+        const bool letGo = stalledInARow > 0;
+        const test::LevelPlayed played = test::PlayLevel(*game, bot, [&] {
+            tower = tower || (pushButton && pushButton->ActiveInHierarchy());
+            if (letGo && bot.Current() == Bot::Phase::Fight) game->GetInput().PointerUp(0, 0);
+        });
         const std::int32_t after = prefs.ReadInt("LevelNumber");
         if (!played.Whole()) {
             ++stalls;
             std::printf("soak: level %d (stored level %d%s) still going after %.0f s of game\n",
                         whole, before, tower ? ", a tower" : "", played.gameSeconds);
+            if (std::getenv("RAGBOTS_SOAK_TRACE")) {
+                Scene& scene = game->GetScene();
+                std::printf("  time %.2f unscaled %.2f scale %.2f phase %d\n",
+                            scene.GetClock().Time(), scene.GetClock().UnscaledTime(),
+                            scene.GetClock().TimeScale(), static_cast<int>(bot.Current()));
+                for (const char* path : {"PlayerRobot/Body/Balance/Pelvis",
+                                         "EnemyRobot/Body/Balance/Pelvis"}) {
+                    if (SceneObject* o = scene.FindObject(path)) {
+                        const Vec3 p = o->GetTransform().Position();
+                        std::printf("  %s at %.2f %.2f %.2f active %d\n", path, p.x, p.y, p.z,
+                                    o->ActiveInHierarchy());
+                    }
+                }
+                for (SceneObject* o : scene.AllObjects())
+                    if (o->ActiveInHierarchy() && o->GetTransform().Parent() == nullptr)
+                        std::printf("  root shown: %s\n", o->Name().c_str());
+                std::fflush(stdout);
+            }
             ASSERT_LT(++stalledInARow, 3) << "level " << whole << " never ends: fought "
                                           << played.fought << ", ended " << played.ended;
             continue;
