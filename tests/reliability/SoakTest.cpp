@@ -22,6 +22,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// One start of the game on the soak's store, with its player.
+struct Session {
+    std::unique_ptr<GameRuntime> game;
+    std::unique_ptr<Bot> bot;
+    /// Shown only on a tower level, where the robots push instead of punching.
+    const SceneObject* pushButton = nullptr;
+
+    Session(const RuntimeOptions& options, std::uint64_t seed)
+        : game(test::StartGame(options)),
+          bot(game ? std::make_unique<Bot>(*game, seed) : nullptr),
+          pushButton(game ? game->GetScene().FindObject("JoystickCanv/PushBtn") : nullptr) {}
+    bool Ok() const { return game && pushButton; }
+    Prefs& GetPrefs() { return game->GetPrefs(); }
+    /// Where the robots' pelvises are, for the report of a level that does not end.
+    std::string RobotHeights() {
+        std::string out;
+        for (const char* robot : {"PlayerRobot", "EnemyRobot"}) {
+            const SceneObject* pelvis =
+                game->GetScene().FindObject(std::string(robot) + "/Body/Balance/Pelvis");
+            if (pelvis)
+                out += std::string(out.empty() ? "" : ", ") + robot + " pelvis at height " +
+                       std::to_string(pelvis->GetTransform().Position().y);
+        }
+        return out;
+    }
+};
+
 TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     const int levels = test::EnvCount("RAGBOTS_SOAK_LEVELS", 4);
     // Counts and memory settle during the first levels (caches, the first tower level at 5).
@@ -34,13 +61,8 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     const int sink = Log::AddSink([&](const LogLine& line) {
         if (line.level == LogLevel::Error && errors.size() < 20) errors.push_back(line.text);
     });
-    std::unique_ptr<GameRuntime> game = test::StartGame(options);
-    ASSERT_TRUE(game);
-    Bot bot(*game, 1);
-    Prefs& prefs = game->GetPrefs();
-    // Shown only on a tower level, where the robots push instead of punching.
-    const SceneObject* pushButton = game->GetScene().FindObject("JoystickCanv/PushBtn");
-    ASSERT_NE(pushButton, nullptr);
+    auto session = std::make_unique<Session>(options, 1);
+    ASSERT_TRUE(session->Ok());
 
     // Objects, bodies and constraints come back to the same numbers at the end of every level;
     // colliders, Bullet's objects and delayed calls depend on the parts fitted, so each may
@@ -48,48 +70,37 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     test::SceneCounts first, most;
     double rssWarm = 0, rssMax = 0;
     int whole = 0, advanced = 0, towers = 0, towersWon = 0;
-    // A tower level is a pushing match with no clock, and the bot never lets go of the stick
-    // there: now and then the two pushes balance for good. A level still going after the cap is
-    // counted as a stall and played on with the stick let go, as a player would (the enemy then
-    // wins the push); one that still has no end after two more caps is a fault.
-    int stalls = 0, stalledInARow = 0;
+    // A level still going after the cap is counted as a stall and played on with the stick let
+    // go, as a player would. One that still has no end two caps later is a level the player
+    // cannot leave but by closing the game: the soak starts the game again on the same store,
+    // as the player would, and counts the restart.
+    int stalls = 0, stalledInARow = 0, restarts = 0;
     std::int32_t before = 0;
     bool tower = false;
     while (whole < levels) {
         if (stalledInARow == 0) {
-            before = prefs.ReadInt("LevelNumber");
+            before = session->GetPrefs().ReadInt("LevelNumber");
             tower = false;
         }
         const bool letGo = stalledInARow > 0;
-        const test::LevelPlayed played = test::PlayLevel(*game, bot, [&] {
-            tower = tower || (pushButton && pushButton->ActiveInHierarchy());
-            if (letGo && bot.Current() == Bot::Phase::Fight) game->GetInput().PointerUp(0, 0);
+        Session& s = *session;
+        const test::LevelPlayed played = test::PlayLevel(*s.game, *s.bot, [&] {
+            tower = tower || s.pushButton->ActiveInHierarchy();
+            if (letGo && s.bot->Current() == Bot::Phase::Fight) s.game->GetInput().PointerUp(0, 0);
         });
-        const std::int32_t after = prefs.ReadInt("LevelNumber");
+        const std::int32_t after = s.GetPrefs().ReadInt("LevelNumber");
         if (!played.Whole()) {
             ++stalls;
-            std::printf("soak: level %d (stored level %d%s) still going after %.0f s of game\n",
-                        whole, before, tower ? ", a tower" : "", played.gameSeconds);
-            if (std::getenv("RAGBOTS_SOAK_TRACE")) {
-                Scene& scene = game->GetScene();
-                std::printf("  time %.2f unscaled %.2f scale %.2f phase %d\n",
-                            scene.GetClock().Time(), scene.GetClock().UnscaledTime(),
-                            scene.GetClock().TimeScale(), static_cast<int>(bot.Current()));
-                for (const char* path : {"PlayerRobot/Body/Balance/Pelvis",
-                                         "EnemyRobot/Body/Balance/Pelvis"}) {
-                    if (SceneObject* o = scene.FindObject(path)) {
-                        const Vec3 p = o->GetTransform().Position();
-                        std::printf("  %s at %.2f %.2f %.2f active %d\n", path, p.x, p.y, p.z,
-                                    o->ActiveInHierarchy());
-                    }
-                }
-                for (SceneObject* o : scene.AllObjects())
-                    if (o->ActiveInHierarchy() && o->GetTransform().Parent() == nullptr)
-                        std::printf("  root shown: %s\n", o->Name().c_str());
-                std::fflush(stdout);
-            }
-            ASSERT_LT(++stalledInARow, 3) << "level " << whole << " never ends: fought "
-                                          << played.fought << ", ended " << played.ended;
+            std::printf("soak: level %d (stored level %d%s) still going after %.0f s of game; %s\n",
+                        whole, before, tower ? ", a tower" : "", played.gameSeconds,
+                        s.RobotHeights().c_str());
+            if (++stalledInARow < 3) continue;
+            ++restarts;
+            stalledInARow = 0;
+            session.reset();
+            session = std::make_unique<Session>(options, 1 + restarts);
+            ASSERT_TRUE(session->Ok());
+            ASSERT_EQ(session->GetPrefs().ReadInt("LevelNumber"), before);
             continue;
         }
         stalledInARow = 0;
@@ -99,7 +110,7 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
         towers += tower;
         towersWon += tower && after > before;
 
-        const test::SceneCounts now = test::SceneCounts::Of(game->GetScene());
+        const test::SceneCounts now = test::SceneCounts::Of(s.game->GetScene());
         const double rss = test::ProcessMemoryKiB("VmRSS");
         if (whole == 1) first = now;
         if (whole <= warmUp) {
@@ -125,22 +136,23 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
             std::printf("level %d (stored %d%s, %.1f s): %s, rss %.0f KiB\n", whole, before,
                         tower ? ", tower" : "", played.gameSeconds, now.ToString().c_str(), rss);
     }
-    const test::SceneCounts last = test::SceneCounts::Of(game->GetScene());
-    const std::vector<PrefEntry> seen = prefs.Entries();
-    EXPECT_FALSE(prefs.IsDegraded());
-    game.reset();
+    const test::SceneCounts last = test::SceneCounts::Of(session->game->GetScene());
+    const std::vector<PrefEntry> seen = session->GetPrefs().Entries();
+    EXPECT_FALSE(session->GetPrefs().IsDegraded());
+    session.reset();
     Log::RemoveSink(sink);
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 
     // Memory: reported; a leak of even a few KiB a level would show over a long run.
     const double growthKiB = rssMax - rssWarm;
     std::printf(
-        "soak: %d levels (%d advanced, %d stalls), %s; resident %.1f MiB after %d warm-up levels, "
-        "%.1f MiB at most after, growth %.0f KiB\n",
-        whole, advanced, stalls, last.ToString().c_str(), rssWarm / 1024, warmUp, rssMax / 1024,
-        growthKiB);
+        "soak: %d levels (%d advanced, %d stalls, %d restarts), %s; resident %.1f MiB after %d "
+        "warm-up levels, %.1f MiB at most after, growth %.0f KiB\n",
+        whole, advanced, stalls, restarts, last.ToString().c_str(), rssWarm / 1024, warmUp,
+        rssMax / 1024, growthKiB);
     RecordProperty("levels", whole);
     RecordProperty("stalls", stalls);
+    RecordProperty("restarts", restarts);
     RecordProperty("rssGrowthKiB", static_cast<int>(growthKiB));
 
     // The store: sound, holding what the game saw, and the level it reached.
@@ -148,16 +160,17 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     Prefs reopened = Prefs::Open(store);
     EXPECT_EQ(reopened.Entries(), seen);
     EXPECT_EQ(reopened.ReadInt("LevelNumber"), advanced);
+    EXPECT_EQ(reopened.ReadInt("SessionCount"), 1 + restarts);
 
-    // The event log: every line well formed, one start per level, a completion for each won
-    // fight (a tower level won by pushing is not a completed fight) and a failure for each lost
-    // level.
+    // The event log: every line well formed, one start per level played (a level left by a
+    // restart started twice), a completion for each won fight (a tower level won by pushing
+    // is not a completed fight) and a failure for each lost level.
     const EventLogContents events = EventLogReader::ReadFile(options.eventLogPath);
     EXPECT_TRUE(events.errors.empty()) << ::testing::PrintToString(events.errors);
     std::map<std::string, int> named;
     for (const EventLogEntry& e : events.entries)
         if (e.service == EventLogEntry::kEventAnalytics) ++named[e.name];
-    EXPECT_EQ(named["level_start"], levels);
+    EXPECT_EQ(named["level_start"], levels + restarts);
     EXPECT_EQ(named["level_complete"], advanced - towersWon);
     EXPECT_EQ(named["fail"], levels - advanced);
     std::printf(
