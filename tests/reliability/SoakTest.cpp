@@ -66,8 +66,10 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
 
     // Objects, bodies and constraints come back to the same numbers at the end of every level;
     // colliders, Bullet's objects and delayed calls depend on the parts fitted, so each may
-    // reach, and never pass, the most seen during the warm-up levels.
+    // reach, and never pass, the most seen during the warm-up levels. A new start of the game
+    // (below) takes its own first level and warm-up.
     test::SceneCounts first, most;
+    int sessionStart = 0;  // levels played before the current start of the game
     double rssWarm = 0, rssMax = 0;
     int whole = 0, advanced = 0, towers = 0, towersWon = 0;
     // A level still going after the cap is counted as a stall and played on with the stick let
@@ -99,6 +101,7 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
             stalledInARow = 0;
             session.reset();
             session = std::make_unique<Session>(options, 1 + restarts);
+            sessionStart = whole;
             ASSERT_TRUE(session->Ok());
             ASSERT_EQ(session->GetPrefs().ReadInt("LevelNumber"), before);
             continue;
@@ -112,8 +115,8 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
 
         const test::SceneCounts now = test::SceneCounts::Of(s.game->GetScene());
         const double rss = test::ProcessMemoryKiB("VmRSS");
-        if (whole == 1) first = now;
-        if (whole <= warmUp) {
+        if (whole == sessionStart + 1) first = most = now;
+        if (whole <= sessionStart + warmUp) {
             most = {std::max(most.objects, now.objects),
                     std::max(most.bodies, now.bodies),
                     std::max(most.colliders, now.colliders),
@@ -121,7 +124,7 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
                     std::max(most.engineObjects, now.engineObjects),
                     std::max(most.delayedCalls, now.delayedCalls),
                     std::max(most.routines, now.routines)};
-            rssWarm = rss;
+            if (sessionStart == 0) rssWarm = rss;
         }
         const std::string where = "level " + std::to_string(whole) + ": " + now.ToString();
         ASSERT_EQ(now.objects, first.objects) << where;
