@@ -70,6 +70,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
 
     if (options.memoryStore || (options.fresh && options.store.empty())) {
         rt->prefs_ = std::make_unique<Prefs>(Prefs::InMemory());
+    } else if (options.openStore) {
+        rt->prefs_ = std::make_unique<Prefs>(options.openStore());
     } else {
         std::filesystem::path store = options.store;
         if (store.empty() && !rt->settings_.dataDirectory.empty())

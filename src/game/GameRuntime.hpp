@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/services/Settings.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/storage/PrefsBackend.hpp"
 
 namespace rb {
 
@@ -27,6 +29,10 @@ struct RuntimeOptions {
     bool fresh = false;
     /// Keep the store in memory only (tests, benchmarks).
     bool memoryStore = false;
+    /// Opens the store in place of the SQLite file (the browser's storage); `store` is then not
+    /// used, and `fresh` still keeps the session in memory. A null result keeps the session in
+    /// memory (degraded).
+    std::function<std::unique_ptr<PrefsBackend>()> openStore;
     /// Seed of the game's random source and of the test ad network.
     std::uint64_t seed = 1;
     /// Settings file; empty: assets/settings.json.
