@@ -1,5 +1,6 @@
 // The browser build in Debian's chromium: first frame, taps, a joystick drag, progress kept
-// across a reload, the WebGL 2 message, and a clean console throughout.
+// across a reload, odd stored values, pause and focus, the WebGL 2 message, and a clean console
+// throughout.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -66,7 +67,10 @@ test('taps on an arm card then a leg card start the fight, and a joystick drag m
     // The player stands still while nobody touches the stick; a drag to the left drives it
     // along the line towards the enemy (+z).
     await page.waitForTimeout(1500);
+    const idle = (await state(page)).player.z;
+    await page.waitForTimeout(1200);
     const before = (await state(page)).player.z;
+    assert.ok(Math.abs(before - idle) < 0.3, `untouched, the player drifted ${idle} -> ${before}`);
     const stick = centre(s.joystick);
     await touchDrag(page, stick, { x: stick.x - s.joystick.w * 0.45, y: stick.y }, 1200);
     const after = (await state(page)).player.z;
@@ -106,6 +110,34 @@ test('stored values the game did not write are read safely', async () => {
   await page.goto(server.url);
   const s = await waitForState(page, (s) => s.ready && s.screen === 'assembly', 'the game');
   assert.equal(s.level, 0, 'an unreadable level counts as the first');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('a hidden page pauses the game and a blurred window takes its focus', async () => {
+  const { ctx, page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  let s = await waitForState(page, (s) => s.ready && s.frames > 0, 'the game');
+  assert.equal(s.paused, false);
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState',
+      { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  s = await state(page);
+  assert.equal(s.paused, true);
+  const frozenAt = s.time;
+  await page.waitForTimeout(300);
+  assert.equal((await state(page)).time, frozenAt, 'no game time passes while hidden');
+  await setHidden(false);
+  await waitForState(page, (s) => !s.paused && s.time > frozenAt, 'the game running again');
+
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  assert.equal((await state(page)).focused, false);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  assert.equal((await state(page)).focused, true);
   assert.deepEqual(errors, []);
   await ctx.close();
 });

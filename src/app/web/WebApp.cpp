@@ -116,8 +116,14 @@ struct WebEvents {
 
     static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
         WebApp& app = App(data);
-        if (app.game_) app.game_->GetInput().SetPaused(e->hidden != 0);
-        // The page's clock keeps running while hidden: the first frame back is not a long one.
+        const bool hidden = e->hidden != 0;
+        if (!app.game_ || hidden == app.hidden_) return EM_FALSE;
+        app.hidden_ = hidden;
+        app.game_->GetInput().SetPaused(hidden);
+        // The components hear of the pause now, in a frame of no time: no frame may come while
+        // the page is hidden. The resume reaches them in the next frame.
+        if (hidden) app.game_->Frame(0.0);
+        // The page's clock kept running while hidden: the first frame back is not a long one.
         app.lastMs_ = -1;
         return EM_FALSE;
     }
@@ -274,6 +280,9 @@ void WebApp::PointerUp(Vec2 p) {
 
 void WebApp::Frame(double nowMs) {
     if (!game_) return;
+    // A hidden page runs no frames, as a phone's app in the background (browsers stop the
+    // animation frames of hidden tabs, but not every frame, iframe or browser does).
+    if (hidden_) return;
     if (bot_) {
         // The scripted player runs the same fixed steps as `ragbots sim`, several per frame.
         if (steps_ == 0) {

@@ -43,7 +43,7 @@ class WebApp {
     /// the reason in error, when the game cannot run here.
     bool Start(std::string* error);
     /// One browser frame at nowMs (the page's clock, milliseconds): the game's frames, then
-    /// the drawing.
+    /// the drawing. Nothing runs while the page is hidden.
     void Frame(double nowMs);
     /// A small read-only view of the game for tests and tools, as JSON: level, screen, the
     /// cards' and the joystick's rectangles in CSS pixels of the canvas, the player's position.
@@ -75,6 +75,7 @@ class WebApp {
     long frames_ = 0;
     long steps_ = 0;
     bool contextLost_ = false;
+    bool hidden_ = false;
     bool pointerHeld_ = false;
     bool pressCaptured_ = false;
     long touch_ = -1;  // identifier of the touch that is the pointer; -1: none
