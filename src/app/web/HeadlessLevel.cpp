@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
         const double wallMs = NowMs() - wallStart;
         const bool won = prefs.ReadInt("LevelNumber") > level;
         std::printf("level %d %s: %.1f s of game time in %ld steps, %.0f ms wall, %.3f ms/step\n",
-                    level, !fought ? "nofight" : won ? "win" : "lose",
+                    level,
+                    !fought ? "nofight"
+                    : won   ? "win"
+                            : "lose",
                     scene.GetClock().Time() - start, steps, wallMs,
                     steps ? wallMs / static_cast<double>(steps) : 0.0);
         for (int i = 0; i < 400 && bot.Current() != rb::Bot::Phase::Assembly; ++i) {

@@ -71,8 +71,8 @@ struct WebEvents {
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
-            const Vec2 p = app.ToScreen(static_cast<double>(t.clientX),
-                                        static_cast<double>(t.clientY));
+            const Vec2 p =
+                app.ToScreen(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
                 if (app.touch_ < 0 && !app.mouseHeld_) {
                     app.touch_ = t.identifier;
@@ -223,10 +223,8 @@ void WebApp::HookEvents() {
                                       &WebEvents::Mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                     &WebEvents::Mouse);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
-                                  &WebEvents::Focus);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
-                                 &WebEvents::Focus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::Focus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::Focus);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebEvents::Visibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                    &WebEvents::Resize);
@@ -246,8 +244,8 @@ void WebApp::UpdateCanvasSize() {
     width_ = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
     height_ = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
-    if (game_) game_->GetInput().SetScreenSize(static_cast<float>(width_),
-                                               static_cast<float>(height_));
+    if (game_)
+        game_->GetInput().SetScreenSize(static_cast<float>(width_), static_cast<float>(height_));
 }
 
 Vec2 WebApp::ToScreen(double clientX, double clientY) const {
@@ -294,9 +292,9 @@ void WebApp::Frame(double nowMs) {
             game_->Frame(Clock::kFixedStep);
         }
     } else {
-        const double dt = lastMs_ < 0 ? Clock::kFixedStep
-                                      : std::clamp((nowMs - lastMs_) / 1000.0, 0.0,
-                                                   kMaxFrameSeconds);
+        const double dt = lastMs_ < 0
+                              ? Clock::kFixedStep
+                              : std::clamp((nowMs - lastMs_) / 1000.0, 0.0, kMaxFrameSeconds);
         game_->Frame(dt);
     }
     lastMs_ = nowMs;
@@ -310,8 +308,7 @@ void WebApp::Frame(double nowMs) {
 
 std::string WebApp::Screen() {
     Scene& scene = game_->GetScene();
-    if (TestAdNetwork* ads = game_->GetServices().LocalAds(); ads && ads->ShowingAd())
-        return "ad";
+    if (TestAdNetwork* ads = game_->GetServices().LocalAds(); ads && ads->ShowingAd()) return "ad";
     for (const char* path : kEndScreen)
         if (Shown(scene, path)) return "end";
     if (Shown(scene, kJoystick)) return "fight";
@@ -349,13 +346,13 @@ std::string WebApp::StateJson() {
     const Input& input = game_->GetInput();
     return std::string("{\"ready\":true") + ",\"level\":" + std::to_string(level) +
            ",\"screen\":\"" + Screen() + "\",\"frames\":" + std::to_string(frames_) +
-           ",\"steps\":" + std::to_string(steps_) + ",\"time\":" +
-           Number(scene.GetClock().Time()) + ",\"paused\":" + (input.IsPaused() ? "true" : "false") +
+           ",\"steps\":" + std::to_string(steps_) + ",\"time\":" + Number(scene.GetClock().Time()) +
+           ",\"paused\":" + (input.IsPaused() ? "true" : "false") +
            ",\"focused\":" + (input.HasFocus() ? "true" : "false") +
-           ",\"saved\":" + (prefs.IsDegraded() ? "false" : "true") +
-           ",\"pixels\":[" + std::to_string(width_) + "," + std::to_string(height_) + "]" +
-           ",\"player\":" + player + ",\"arms\":" + cards(kArmRow) + ",\"legs\":" +
-           cards(kLegRow) + ",\"joystick\":" + rect(Shown(scene, kJoystick)) +
+           ",\"saved\":" + (prefs.IsDegraded() ? "false" : "true") + ",\"pixels\":[" +
+           std::to_string(width_) + "," + std::to_string(height_) + "]" + ",\"player\":" + player +
+           ",\"arms\":" + cards(kArmRow) + ",\"legs\":" + cards(kLegRow) +
+           ",\"joystick\":" + rect(Shown(scene, kJoystick)) +
            ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
 }
 

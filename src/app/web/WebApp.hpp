@@ -60,7 +60,7 @@ class WebApp {
 
     WebOptions options_;
     std::intptr_t context_ = 0;
-    int width_ = 1, height_ = 1;       // drawing buffer, device pixels
+    int width_ = 1, height_ = 1;  // drawing buffer, device pixels
     double cssWidth_ = 1, cssHeight_ = 1;
     double cssLeft_ = 0, cssTop_ = 0;  // canvas position in the viewport
     std::unique_ptr<GameRuntime> game_;

@@ -114,7 +114,9 @@ std::uint32_t ReadLength(const char* at) {
     return n;
 }
 
-PrefsStatus Closed() { return PrefsStatus::Failure("localStorage store is closed"); }
+PrefsStatus Closed() {
+    return PrefsStatus::Failure("localStorage store is closed");
+}
 
 }  // namespace
 

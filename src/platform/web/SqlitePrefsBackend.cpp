@@ -28,8 +28,12 @@ bool SqlitePrefsBackend::SetAside(const std::filesystem::path&, std::string_view
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqlitePrefsBackend::~SqlitePrefsBackend() = default;
-bool SqlitePrefsBackend::Has(std::string_view) { return false; }
-std::optional<PrefValue> SqlitePrefsBackend::Get(std::string_view) { return std::nullopt; }
+bool SqlitePrefsBackend::Has(std::string_view) {
+    return false;
+}
+std::optional<PrefValue> SqlitePrefsBackend::Get(std::string_view) {
+    return std::nullopt;
+}
 PrefsStatus SqlitePrefsBackend::SetInt(std::string_view, std::int32_t) {
     return PrefsStatus::Failure(kUnavailable);
 }
@@ -41,7 +45,11 @@ PrefsStatus SqlitePrefsBackend::List(std::vector<PrefEntry>& entries) {
     return PrefsStatus::Failure(kUnavailable);
 }
 void SqlitePrefsBackend::Close() {}
-const std::filesystem::path& SqlitePrefsBackend::Path() const { return impl_->path; }
-bool SqlitePrefsBackend::IsReadOnly() const { return true; }
+const std::filesystem::path& SqlitePrefsBackend::Path() const {
+    return impl_->path;
+}
+bool SqlitePrefsBackend::IsReadOnly() const {
+    return true;
+}
 
 }  // namespace rb
