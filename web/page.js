@@ -15,8 +15,8 @@
   }
 
   window.ragbots = {
-    // The game's read-only state (level, screen, cards...); null until it runs.
-    state: () => (window.Module && Module._rb_web_state
+    // The game's read-only state (level, screen, cards...); null until the program has started.
+    state: () => (window.Module && Module.calledRun && Module._rb_web_state
       ? JSON.parse(Module.UTF8ToString(Module._rb_web_state())) : null),
     firstFrameMs: null,
     failure: null,

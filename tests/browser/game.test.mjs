@@ -99,8 +99,10 @@ test('a victory by the scripted player is kept across a reload', async () => {
   await ctx.close();
 });
 
-test('stored values the game did not write are read safely', async () => {
-  const { ctx, page, errors } = await phonePage(browser);
+test('stored values the game did not write are read safely, on a 2x screen', async () => {
+  const { ctx, page, errors } = await phonePage(browser, await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  }));
   await page.addInitScript(() => {
     if (sessionStorage.getItem('seeded')) return;
     sessionStorage.setItem('seeded', '1');
@@ -110,6 +112,9 @@ test('stored values the game did not write are read safely', async () => {
   await page.goto(server.url);
   const s = await waitForState(page, (s) => s.ready && s.screen === 'assembly', 'the game');
   assert.equal(s.level, 0, 'an unreadable level counts as the first');
+  assert.deepEqual(s.pixels, [780, 1688], 'the canvas has the device pixels');
+  const last = s.arms[s.arms.length - 1];
+  assert.ok(last.x + last.w <= 390 && last.x + last.w > 300, 'rectangles are in CSS pixels');
   assert.deepEqual(errors, []);
   await ctx.close();
 });
