@@ -1,6 +1,7 @@
 // A fresh install played by the scripted player for twelve levels with a fixed seed: where each
-// level is fought, what each victory unlocks and what the store holds, level after level. The
-// run is played once and shared by the tests; a second launch then opens its store.
+// level is fought, what each victory unlocks and what the store holds, level after level; then a
+// second launch on its store. The run is long, so one test plays it once and checks it part by
+// part (the test runner starts a process per test, which would play it again for each).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,89 +57,78 @@ std::string ActiveLocation(Scene& scene) {
     return shown;
 }
 
-class FreshInstall : public ::testing::Test {
-  protected:
-    struct Run {
-        test::TempDir dir;
-        std::unique_ptr<ShippedGame> game;
-        std::vector<Level> levels;
-        std::vector<std::string> errors;
-        std::vector<std::string> winItems, meterItems;
-    };
-    static inline Run* run_ = nullptr;
-
-    static void SetUpTestSuite() {
-        run_ = new Run();
-        RuntimeOptions options = ShippedGame::InMemory();
-        options.memoryStore = false;
-        options.store = run_->dir / "prefs.db";
-        options.seed = kSeed;
-        run_->game = std::make_unique<ShippedGame>(options, kSeed);
-        Play(*run_);
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-
-    static void Play(Run& r) {
-        ShippedGame& g = *r.game;
-        Scene& scene = g.GetScene();
-        WinElements* end = scene.Find<WinElements>();
-        LocationChange* places = scene.Find<LocationChange>();
-        ASSERT_TRUE(end && places);
-        for (const auto& item : end->winObjects) r.winItems.push_back(item->Tag());
-        for (const auto& item : end->imageObjects) r.meterItems.push_back(item->Tag());
-        g.game->Frame(Clock::kFixedStep);
-        Bot::Phase was = Bot::Phase::Other;
-        const double cap = g.Time() + kLevels * 200.0;
-        while (g.Time() < cap) {
-            g.Step();
-            const Bot::Phase now = Bot::See(*g.game);
-            if (now == was) continue;
-            was = now;
-            if (now == Bot::Phase::Fight) {
-                if (r.levels.size() == kLevels) break;
-                Level& l = r.levels.emplace_back();
-                l.level = std::max(0, Stored(g.GetPrefs(), "LevelNumber"));
-                l.place = ActiveLocation(scene);
-                l.tower = places->isTowerLevel;
-                l.pushButton = g.Object("JoystickCanv/PushBtn").ActiveInHierarchy();
-            } else if (now == Bot::Phase::EndScreen && !r.levels.empty()) {
-                Level& l = r.levels.back();
-                l.result = end->resultPanel->GetText();
-                for (const auto* list : {&end->winObjects, &end->imageObjects})
-                    for (const auto& item : *list)
-                        if (item->ActiveSelf()) l.items.push_back(item->Tag());
-                l.get = end->_get->ActiveSelf();
-                l.next = end->_next->ActiveSelf();
-                for (const char* key : {"LevelNumber", "TempObject", "FillLevel"})
-                    l.after[key] = Stored(g.GetPrefs(), key);
-            } else if (now == Bot::Phase::Assembly && !r.levels.empty()) {
-                Level& l = r.levels.back();
-                l.after["rewarded"] = Stored(g.GetPrefs(), "rewarded");
-                l.adsClosed = g.bot->AdsClosed();
-                for (const PrefEntry& e : g.GetPrefs().Entries())
-                    if (!e.value.IsInt() && e.value.AsString() == "true")
-                        l.unlocked.push_back(e.key);
-                for (const char* row : kRows)
-                    for (SceneObject* card : g.Object(row).GetTransform().Children())
-                        if (card->GetComponent<Button>()->IsInteractable())
-                            l.pressable.push_back(card->Tag());
-            }
-        }
-        r.errors = g.log.Texts(LogLevel::Error);
-    }
-
-    static bool Has(const std::vector<std::string>& list, const std::string& s) {
-        return std::find(list.begin(), list.end(), s) != list.end();
-    }
+struct PlayedRun {
+    test::TempDir dir;
+    std::unique_ptr<ShippedGame> game;
+    std::vector<Level> levels;
+    std::vector<std::string> errors;
+    std::vector<std::string> winItems, meterItems;
 };
 
-TEST_F(FreshInstall, PlaysTwelveLevelsWithoutAnErrorAndAdvancesOnlyOnVictories) {
-    const std::vector<Level>& levels = run_->levels;
+RuntimeOptions StoreIn(const test::TempDir& dir) {
+    RuntimeOptions options = ShippedGame::InMemory();
+    options.memoryStore = false;
+    options.store = dir / "prefs.db";
+    options.seed = kSeed;
+    return options;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+void Play(PlayedRun& r) {
+    ShippedGame& g = *r.game;
+    Scene& scene = g.GetScene();
+    WinElements* end = scene.Find<WinElements>();
+    LocationChange* places = scene.Find<LocationChange>();
+    ASSERT_TRUE(end && places);
+    for (const auto& item : end->winObjects) r.winItems.push_back(item->Tag());
+    for (const auto& item : end->imageObjects) r.meterItems.push_back(item->Tag());
+    g.game->Frame(Clock::kFixedStep);
+    Bot::Phase was = Bot::Phase::Other;
+    const double cap = g.Time() + kLevels * 200.0;
+    while (g.Time() < cap) {
+        g.Step();
+        const Bot::Phase now = Bot::See(*g.game);
+        if (now == was) continue;
+        was = now;
+        if (now == Bot::Phase::Fight) {
+            if (r.levels.size() == kLevels) break;
+            Level& l = r.levels.emplace_back();
+            l.level = std::max(0, Stored(g.GetPrefs(), "LevelNumber"));
+            l.place = ActiveLocation(scene);
+            l.tower = places->isTowerLevel;
+            l.pushButton = g.Object("JoystickCanv/PushBtn").ActiveInHierarchy();
+        } else if (now == Bot::Phase::EndScreen && !r.levels.empty()) {
+            Level& l = r.levels.back();
+            l.result = end->resultPanel->GetText();
+            for (const auto* list : {&end->winObjects, &end->imageObjects})
+                for (const auto& item : *list)
+                    if (item->ActiveSelf()) l.items.push_back(item->Tag());
+            l.get = end->_get->ActiveSelf();
+            l.next = end->_next->ActiveSelf();
+            for (const char* key : {"LevelNumber", "TempObject", "FillLevel"})
+                l.after[key] = Stored(g.GetPrefs(), key);
+        } else if (now == Bot::Phase::Assembly && !r.levels.empty()) {
+            Level& l = r.levels.back();
+            l.after["rewarded"] = Stored(g.GetPrefs(), "rewarded");
+            l.adsClosed = g.bot->AdsClosed();
+            for (const PrefEntry& e : g.GetPrefs().Entries())
+                if (!e.value.IsInt() && e.value.AsString() == "true") l.unlocked.push_back(e.key);
+            for (const char* row : kRows)
+                for (SceneObject* card : g.Object(row).GetTransform().Children())
+                    if (card->GetComponent<Button>()->IsInteractable())
+                        l.pressable.push_back(card->Tag());
+        }
+    }
+    r.errors = g.log.Texts(LogLevel::Error);
+}
+
+void PlaysWithoutAnErrorAndAdvancesOnlyOnVictories(PlayedRun& run) {
+    const std::vector<Level>& levels = run.levels;
     ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
-    EXPECT_TRUE(run_->errors.empty()) << run_->errors.front();
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
     int wins = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const Level& l = levels[i];
@@ -150,14 +140,14 @@ TEST_F(FreshInstall, PlaysTwelveLevelsWithoutAnErrorAndAdvancesOnlyOnVictories) 
             EXPECT_EQ(levels[i + 1].level, l.level + advance);
         }
     }
-    EXPECT_EQ(run_->game->GetPrefs().ReadInt("LevelNumber"), wins);
-    EXPECT_EQ(run_->game->GetPrefs().ReadInt("SessionCount"), 1);
+    EXPECT_EQ(run.game->GetPrefs().ReadInt("LevelNumber"), wins);
+    EXPECT_EQ(run.game->GetPrefs().ReadInt("SessionCount"), 1);
 }
 
-TEST_F(FreshInstall, FirstLocationThenTowersAtFiveAndTenAndTheSecondLocation) {
+void FirstLocationThenTowersAtFiveAndTenAndTheSecondLocation(PlayedRun& run) {
     std::vector<int> towers;
     bool first[4] = {}, second = false;
-    for (const Level& l : run_->levels) {
+    for (const Level& l : run.levels) {
         const bool tower = (l.level + 1) % 5 == 0;
         const std::string want = tower ? "Tower" : l.level <= 3 ? "First" : "Second";
         EXPECT_EQ(l.place, want) << "level " << l.level;
@@ -174,14 +164,14 @@ TEST_F(FreshInstall, FirstLocationThenTowersAtFiveAndTenAndTheSecondLocation) {
 
 // Victories of the first levels offer their own part; later ones fill the meter, which unlocks
 // a meter item every third showing. The bot takes each offer through the get button.
-TEST_F(FreshInstall, UnlocksGoByLevelThenByTheMeter) {
-    const std::vector<std::string>& byLevel = run_->winItems;
-    const std::vector<std::string>& meter = run_->meterItems;
+void UnlocksGoByLevelThenByTheMeter(PlayedRun& run) {
+    const std::vector<std::string>& byLevel = run.winItems;
+    const std::vector<std::string>& meter = run.meterItems;
     ASSERT_FALSE(byLevel.empty());
     ASSERT_GE(meter.size(), 8u);
     int showings = 0, fills = 0;
     bool sawMeter = false, sawFill = false;
-    for (const Level& l : run_->levels) {
+    for (const Level& l : run.levels) {
         if (l.result != "Victory") {
             EXPECT_TRUE(l.items.empty() && !l.get && l.next) << "level " << l.level;
             continue;
@@ -214,9 +204,9 @@ TEST_F(FreshInstall, UnlocksGoByLevelThenByTheMeter) {
     EXPECT_TRUE(sawMeter && sawFill) << "the run reaches a full meter";
 }
 
-TEST_F(FreshInstall, EveryClosedAdIsCounted) {
+void EveryClosedAdIsCounted(PlayedRun& run) {
     bool any = false;
-    for (const Level& l : run_->levels) {
+    for (const Level& l : run.levels) {
         EXPECT_EQ(l.after.at("rewarded"), l.adsClosed > 0 ? l.adsClosed : -1)
             << "level " << l.level;
         any = any || l.adsClosed > 0;
@@ -225,16 +215,13 @@ TEST_F(FreshInstall, EveryClosedAdIsCounted) {
 }
 
 // The same store opened again: one more session, the progress and the unlocks kept.
-TEST_F(FreshInstall, ASecondLaunchOnTheSameStoreGoesOn) {
-    ASSERT_FALSE(run_->levels.empty());
-    const std::vector<PrefEntry> before = run_->game->GetPrefs().Entries();
-    const Level& last = run_->levels.back();
-    run_->game.reset();
+void ASecondLaunchOnTheSameStoreGoesOn(PlayedRun& run) {
+    ASSERT_FALSE(run.levels.empty());
+    const std::vector<PrefEntry> before = run.game->GetPrefs().Entries();
+    const Level& last = run.levels.back();
+    run.game.reset();
 
-    RuntimeOptions options = ShippedGame::InMemory();
-    options.memoryStore = false;
-    options.store = run_->dir / "prefs.db";
-    ShippedGame again(options, kSeed);
+    ShippedGame again(StoreIn(run.dir), kSeed);
     ASSERT_TRUE(again.PlayUntil(Bot::Phase::Assembly, 5));
     Prefs& prefs = again.GetPrefs();
     EXPECT_EQ(prefs.ReadInt("SessionCount"), 2);
@@ -256,4 +243,22 @@ TEST_F(FreshInstall, ASecondLaunchOnTheSameStoreGoesOn) {
 }
 
 }  // namespace
+
+TEST(FreshInstall, TwelveLevelsThenASecondLaunch) {
+    PlayedRun run;
+    run.game = std::make_unique<ShippedGame>(StoreIn(run.dir), kSeed);
+    Play(run);
+    ASSERT_FALSE(HasFatalFailure());
+    for (auto [what, check] : {
+             std::pair{"counting", &PlaysWithoutAnErrorAndAdvancesOnlyOnVictories},
+             std::pair{"locations", &FirstLocationThenTowersAtFiveAndTenAndTheSecondLocation},
+             std::pair{"unlocks", &UnlocksGoByLevelThenByTheMeter},
+             std::pair{"ads", &EveryClosedAdIsCounted},
+             std::pair{"second launch", &ASecondLaunchOnTheSameStoreGoesOn},
+         }) {
+        SCOPED_TRACE(what);
+        check(run);
+    }
+}
+
 }  // namespace rb
