@@ -146,7 +146,8 @@ void LevelTable::PrintRow() {
         if (std::find(unlockedBefore_.begin(), unlockedBefore_.end(), key) == unlockedBefore_.end())
             unlocked += (unlocked.empty() ? "" : ",") + key;
     if (unlocked.empty()) unlocked = "-";
-    std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %-22s %-9s %3d %6zu\n", level_,
+    // The level as the player sees it: "LevelNumber" counts the levels won before it.
+    std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %-22s %-9s %3d %6zu\n", level_ + 1,
                 place_.c_str(), mine_.c_str(), theirs_.c_str(), result, time_, hitsOnEnemy_,
                 hitsOnPlayer_, broken_, endScreen_.c_str(), unlocked.c_str(), ads_,
                 EventLogReader::ReadFile(eventLog_).entries.size());

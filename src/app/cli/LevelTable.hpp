@@ -15,9 +15,10 @@ class RobotsDeath;
 /// scene after every frame. It only watches (it never drives the game), so a replay of a run
 /// prints the same rows at the same frames.
 ///
-/// A level starts when the previous row is printed (the first one at Begin). It is over when
-/// the end screen has been seen after a fight and the assembly screen is back (or 400 frames
-/// later), or after 300 s of game time without an end.
+/// Rows name the level as the player sees it ("LevelNumber" + 1). A level starts when the previous
+/// row is printed (the first one at Begin). It is over when the end screen has been seen after a
+/// fight and the assembly screen is back (or 400 frames later), or after 300 s of game time without
+/// an end.
 class LevelTable {
   public:
     /// `eventLog` is the file the local services write to; its line count fills "events".
