@@ -143,6 +143,17 @@ TEST(SimCommand, AReplayReproducesItsRecordedRun) {
     EXPECT_NE(Report(recorded.out), "");
     EXPECT_EQ(Report(replayed.out), Report(recorded.out));
     EXPECT_EQ(test::ReadFileBytes(store), storeBytes);
+
+    // A timed run without the bot, with scripted touches and a focus loss, replays too.
+    const std::string script = dir.Write("taps.json", R"({"events": [
+        {"frame": 30, "type": "down", "x": 75, "y": 729}, {"frame": 31, "type": "up", "x": 75, "y": 729},
+        {"time": 1, "type": "focus", "value": false}, {"time": 2, "type": "focus", "value": true}]})")
+                                   .string();
+    CliRun timed = RunCli("sim --fresh --seconds 3 --script " + script + " --record " + recording);
+    ASSERT_EQ(timed.status, 0) << timed.out;
+    CliRun timedReplay = RunCli("replay " + recording);
+    ASSERT_EQ(timedReplay.status, 0) << timedReplay.out;
+    EXPECT_EQ(Report(timedReplay.out), Report(timed.out));
 }
 
 TEST(SimCommand, ABrokenRecordingIsAClearErrorAndANonZeroExit) {
