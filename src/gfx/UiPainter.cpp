@@ -12,11 +12,6 @@
 namespace rb {
 namespace {
 
-std::uint8_t Byte(float v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -51,10 +46,10 @@ UiVertex UiPainter::Vertex(Vec2 p, Color c, UiRect shape, float radius) const {
     UiVertex v;
     v.x = p.x;
     v.y = p.y;
-    v.r = Byte(c.r);
-    v.g = Byte(c.g);
-    v.b = Byte(c.b);
-    v.a = Byte(c.a);
+    v.r = Color::ToByte(c.r);
+    v.g = Color::ToByte(c.g);
+    v.b = Color::ToByte(c.b);
+    v.a = Color::ToByte(c.a);
     v.centerX = shape.x + shape.width * 0.5f;
     v.centerY = shape.y + shape.height * 0.5f;
     v.halfWidth = shape.width * 0.5f;
