@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "gfx/FrameBuilder.hpp"
 #include "gfx/PngWriter.hpp"
@@ -15,11 +17,14 @@
 #include "gfx/gl/GlRenderer.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/storage/Prefs.hpp"
 
 namespace rb {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;
+// Shown while the robots fight: a still bot leaves the screen alone then.
+constexpr const char* kFightCanvas = "JoystickCanv";
 
 double CpuMs(clockid_t clock) {
     timespec ts{};
@@ -47,6 +52,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 DesktopApp::DesktopApp(PlayOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+    bot_.reset();
     game_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -76,7 +82,36 @@ bool DesktopApp::ParseOptions(std::string* error) {
         }
         shots_.push_back(shot);
     }
+    if (!options_.prefs.empty() && (options_.store.empty() || options_.fresh)) {
+        *error = "--pref writes into the store given by --store, and not with --fresh";
+        return false;
+    }
+    for (const std::string& p : options_.prefs) {
+        if (p.find('=') == std::string::npos || p.front() == '=') {
+            *error = "--pref wants key=value; got \"" + p + "\"";
+            return false;
+        }
+    }
+    if (!options_.bot.empty() && !options_.script.empty()) {
+        *error = "--bot and --script both drive the pointer; give one of them";
+        return false;
+    }
     return true;
+}
+
+void DesktopApp::WritePrefs() const {
+    Prefs prefs = Prefs::Open(options_.store);
+    for (const std::string& p : options_.prefs) {
+        const std::size_t eq = p.find('=');
+        const std::string key = p.substr(0, eq), value = p.substr(eq + 1);
+        std::int32_t number = 0;
+        const char* end = value.data() + value.size();
+        auto [ptr, ec] = std::from_chars(value.data(), end, number);
+        if (!value.empty() && ec == std::errc() && ptr == end)
+            prefs.WriteInt(key, number);
+        else
+            prefs.WriteString(key, value);
+    }
 }
 
 bool DesktopApp::OpenWindow(std::string* error) {
@@ -230,6 +265,14 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     }
 }
 
+void DesktopApp::StepBot() {
+    if (options_.bot == "still") {
+        SceneObject* fight = game_->GetScene().FindObject(kFightCanvas);
+        if (fight && fight->ActiveInHierarchy()) return;
+    }
+    bot_->Step();
+}
+
 int DesktopApp::Run() {
     std::string error;
     if (!ParseOptions(&error)) {
@@ -272,6 +315,7 @@ int DesktopApp::Run() {
                      "ragbots play: no display; drawing offscreen (only --shot-at shows it)\n");
     }
 
+    if (!options_.prefs.empty()) WritePrefs();
     RuntimeOptions ro;
     ro.scene = options_.scene;
     ro.store = options_.store;
@@ -287,6 +331,7 @@ int DesktopApp::Run() {
         return 2;
     }
     if (script) game_->GetInput().Play(std::move(*script));
+    if (!options_.bot.empty()) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
                                                 game_->GetSettings().ads.bannerAdUnitId);
@@ -314,15 +359,22 @@ int DesktopApp::Run() {
     Uint64 last = start;
     double nextStats = 1.0;
     int exitCode = 0;
+    const bool stepped = options_.step > 0;
+    long frames = 0;
     while (!quit_) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         double dt = std::min(Seconds(frameStart - last), kMaxFrameSeconds);
         last = frameStart;
-        const double elapsed = Seconds(frameStart - start);
+        if (stepped) dt = options_.step;
+        ++frames;
+        // With a fixed step the run's clock is the game time after this frame.
+        const double elapsed =
+            stepped ? static_cast<double>(frames) * options_.step : Seconds(frameStart - start);
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (bot_) StepBot();
 
         double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         game_->Frame(dt);
@@ -331,6 +383,14 @@ int DesktopApp::Run() {
         builder.Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                       scene.GetClock().UnscaledTime(), frame);
         double t2 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        // A fixed-step run draws only the frames it saves: drawing changes nothing in the game,
+        // and a software rasteriser would spend most of the run on pictures nobody sees.
+        bool shotDue = false;
+        for (const Shot& shot : shots_) shotDue = shotDue || (!shot.done && elapsed >= shot.at);
+        if (stepped && !shotDue) {
+            if (options_.quitAt > 0 && elapsed >= options_.quitAt) quit_ = true;
+            continue;
+        }
         GlRenderer::Stats drawn =
             renderer->Draw(frame, meshes, atlas.get(), drawableW_, drawableH_);
         double t3 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
@@ -355,7 +415,8 @@ int DesktopApp::Run() {
 
         // Without a blocking swap (no vertical sync, as under Xvfb) keep to the display's rate.
         double spent = Seconds(swapEnd - frameStart);
-        if (spent < period * 0.9) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+        if (!stepped && spent < period * 0.9)
+            SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 
         if (options_.stats) {
             FrameStats::Sample s;

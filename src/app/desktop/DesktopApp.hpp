@@ -13,6 +13,7 @@ union SDL_Event;
 
 namespace rb {
 
+class Bot;
 class GameRuntime;
 class GlRenderer;
 class ServiceScreens;
@@ -43,6 +44,10 @@ class DesktopApp {
     void PointerUp(Vec2 window);
     Vec2 ToScreen(Vec2 window) const;
     void UpdateDrawableSize();
+    // Writes the --pref values into the --store file.
+    void WritePrefs() const;
+    // One frame of the scripted player's input.
+    void StepBot();
 
     PlayOptions options_;
     int width_ = 390, height_ = 844;
@@ -53,6 +58,7 @@ class DesktopApp {
     int drawableW_ = 0, drawableH_ = 0;
     std::unique_ptr<GameRuntime> game_;
     std::unique_ptr<ServiceScreens> screens_;
+    std::unique_ptr<Bot> bot_;
     bool quit_ = false;
     bool pointerHeld_ = false;
     bool pressCaptured_ = false;

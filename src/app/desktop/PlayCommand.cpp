@@ -21,6 +21,17 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayOptions& o) {
     cmd->add_flag("--stats", o.stats, "Print frame times and draw calls");
     cmd->add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
     cmd->add_option("--events", o.events, "Write the event log to this file");
+    cmd->add_flag("--bot{play}", o.bot,
+                  "The scripted player plays; --bot=still fits parts and takes the end screens "
+                  "but leaves the robot alone in a fight")
+        ->check(CLI::IsMember({"play", "still"}));
+    cmd->add_option("--step", o.step,
+                    "Advance the game exactly this many seconds per frame, as fast as the machine "
+                    "draws (reproducible runs); --shot-at and --quit-at then count game time")
+        ->check(CLI::Range(0.001, 0.1));
+    cmd->add_option("--pref", o.prefs,
+                    "key=value: write this into the --store file before the game opens it "
+                    "(an integer when the value is one, else a string; repeatable)");
     return cmd;
 }
 

@@ -23,6 +23,11 @@ struct PlayOptions {
     bool stats = false;                 // print frame timings and draw calls
     std::vector<std::string> settings;  // "key=value" settings overrides
     std::string events;                 // event log file; empty: none
+    std::string bot;                    // "play": the scripted player plays; "still": it fits
+                                        // parts and takes end screens but never touches the
+                                        // screen in a fight; empty: a person plays
+    double step = 0;                    // game seconds per frame; 0: real frame times
+    std::vector<std::string> prefs;     // "key=value" written into --store before the start
 };
 
 /// Adds the `play` subcommand, filling options when it is given.
