@@ -18,13 +18,20 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/ui/RectLayout.hpp"
 
 namespace rb {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;
-// Shown while the robots fight: a still bot leaves the screen alone then.
-constexpr const char* kFightCanvas = "JoystickCanv";
+// The fight's stick, the robots' pelvis bodies, and the end screen's buttons (shown only
+// while it is up).
+constexpr const char* kStick = "JoystickCanv/Joystick";
+constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
+constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
+constexpr const char* kEndNext = "VictoryScreen/Next";
+constexpr const char* kEndGet = "VictoryScreen/Get";
+constexpr double kEndScreenLinger = 1.5;
 
 double CpuMs(clockid_t clock) {
     timespec ts{};
@@ -78,6 +85,30 @@ bool DesktopApp::ParseOptions(std::string* error) {
         if (t.empty() || *end != '\0' || !std::isfinite(shot.at) || shot.at < 0 ||
             shot.file.empty()) {
             *error = "--shot-at wants T:FILE with T in seconds (0 or more); got \"" + s + "\"";
+            return false;
+        }
+        shots_.push_back(shot);
+    }
+    for (const std::string& s : options_.shotsWhen) {
+        // PATH[+SECONDS]:FILE
+        const std::size_t colon = s.find(':');
+        Shot shot;
+        shot.at = -1;
+        std::string when = colon == std::string::npos ? "" : s.substr(0, colon);
+        shot.file = colon == std::string::npos ? "" : s.substr(colon + 1);
+        const std::size_t plus = when.rfind('+');
+        bool ok = true;
+        if (plus != std::string::npos) {
+            char* end = nullptr;
+            const std::string t = when.substr(plus + 1);
+            shot.after = std::strtod(t.c_str(), &end);
+            ok = !t.empty() && *end == '\0' && std::isfinite(shot.after) && shot.after >= 0;
+            when.resize(plus);
+        }
+        shot.path = when;
+        if (!ok || shot.path.empty() || shot.file.empty()) {
+            *error = "--shot-when wants PATH[+SECONDS]:FILE, e.g. VictoryScreen+1:win.png; got \"" +
+                     s + "\"";
             return false;
         }
         shots_.push_back(shot);
@@ -265,12 +296,47 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool DesktopApp::Shown(const char* path) {
+    SceneObject* o = game_->GetScene().FindObject(path);
+    return o && o->ActiveInHierarchy();
+}
+
 void DesktopApp::StepBot() {
-    if (options_.bot == "still") {
-        SceneObject* fight = game_->GetScene().FindObject(kFightCanvas);
-        if (fight && fight->ActiveInHierarchy()) return;
+    // The scripted player lingers on each end screen, so that it can be seen.
+    if (Shown(kEndNext) || Shown(kEndGet)) {
+        const double now = game_->GetScene().GetClock().UnscaledTime();
+        if (endShownAt_ < 0) endShownAt_ = now;
+        if (now - endShownAt_ < kEndScreenLinger) return;
+    } else {
+        endShownAt_ = -1;
+    }
+    if (options_.bot == "retreat" && Shown(kStick)) {
+        Retreat();
+        return;
+    }
+    if (retreating_) {
+        game_->GetInput().PointerUp(0, 0);
+        retreating_ = false;
     }
     bot_->Step();
+}
+
+void DesktopApp::Retreat() {
+    // Holds the stick over away from the enemy: the robot backs off without guarding and takes
+    // the enemy's punches.
+    Scene& scene = game_->GetScene();
+    SceneObject* stick = scene.FindObject(kStick);
+    SceneObject* me = scene.FindObject(kPlayerPelvis);
+    SceneObject* foe = scene.FindObject(kEnemyPelvis);
+    RectLayout* rect = stick ? stick->GetComponent<RectLayout>() : nullptr;
+    if (!rect || !me || !foe) return;
+    const UiRect r = rect->ScreenRect();
+    const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
+    Input& input = game_->GetInput();
+    if (!retreating_) input.PointerDown(r.Center().x, r.Center().y);
+    retreating_ = true;
+    // Left on the stick drives towards +z.
+    input.PointerMove(r.Center().x + (d > 0 ? 0.4f : -0.4f) * r.width, r.Center().y);
 }
 
 int DesktopApp::Run() {
@@ -386,7 +452,13 @@ int DesktopApp::Run() {
         // A fixed-step run draws only the frames it saves: drawing changes nothing in the game,
         // and a software rasteriser would spend most of the run on pictures nobody sees.
         bool shotDue = false;
-        for (const Shot& shot : shots_) shotDue = shotDue || (!shot.done && elapsed >= shot.at);
+        for (Shot& shot : shots_) {
+            if (shot.at < 0) {
+                SceneObject* o = scene.FindObject(shot.path);
+                if (o && o->ActiveInHierarchy()) shot.at = elapsed + shot.after;
+            }
+            shotDue = shotDue || (!shot.done && shot.at >= 0 && elapsed >= shot.at);
+        }
         if (stepped && !shotDue) {
             if (options_.quitAt > 0 && elapsed >= options_.quitAt) quit_ = true;
             continue;
@@ -396,7 +468,7 @@ int DesktopApp::Run() {
         double t3 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
 
         for (Shot& shot : shots_) {
-            if (shot.done || elapsed < shot.at) continue;
+            if (shot.done || shot.at < 0 || elapsed < shot.at) continue;
             shot.done = true;
             std::vector<std::uint8_t> pixels = renderer->ReadPixels(drawableW_, drawableH_);
             std::string werr;
@@ -409,6 +481,10 @@ int DesktopApp::Run() {
                 exitCode = 1;
             }
         }
+        // A scripted run (fixed step) is over once its last screenshot is saved.
+        bool allSaved = !shots_.empty();
+        for (const Shot& shot : shots_) allSaved = allSaved && shot.done;
+        if (stepped && allSaved) quit_ = true;
         Uint64 swapStart = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(window_);
         Uint64 swapEnd = SDL_GetPerformanceCounter();

@@ -32,7 +32,9 @@ class DesktopApp {
 
   private:
     struct Shot {
-        double at = 0;
+        double at = 0;  // the run's clock; -1 until the object at path is first shown
+        std::string path;
+        double after = 0;  // seconds after path is first shown
         std::string file;
         bool done = false;
     };
@@ -48,6 +50,9 @@ class DesktopApp {
     void WritePrefs() const;
     // One frame of the scripted player's input.
     void StepBot();
+    // --bot=retreat in a fight: backs away from the enemy.
+    void Retreat();
+    bool Shown(const char* path);
 
     PlayOptions options_;
     int width_ = 390, height_ = 844;
@@ -59,6 +64,8 @@ class DesktopApp {
     std::unique_ptr<GameRuntime> game_;
     std::unique_ptr<ServiceScreens> screens_;
     std::unique_ptr<Bot> bot_;
+    double endShownAt_ = -1;
+    bool retreating_ = false;
     bool quit_ = false;
     bool pointerHeld_ = false;
     bool pressCaptured_ = false;

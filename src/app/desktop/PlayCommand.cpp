@@ -15,6 +15,9 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayOptions& o) {
     cmd->add_option("--script", o.script, "Play this input script");
     cmd->add_option("--shot-at", o.shots,
                     "T:FILE: save a PNG of the window at T seconds (repeatable)");
+    cmd->add_option("--shot-when", o.shotsWhen,
+                    "PATH[+S]:FILE: save a PNG S seconds after the scene object at PATH is first "
+                    "shown (repeatable)");
     cmd->add_option("--quit-at", o.quitAt, "Quit after this many seconds")
         ->check(CLI::NonNegativeNumber);
     cmd->add_option("--size", o.size, "Window size WxH (default 390x844, portrait)");
@@ -22,12 +25,13 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayOptions& o) {
     cmd->add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
     cmd->add_option("--events", o.events, "Write the event log to this file");
     cmd->add_flag("--bot{play}", o.bot,
-                  "The scripted player plays; --bot=still fits parts and takes the end screens "
-                  "but leaves the robot alone in a fight")
-        ->check(CLI::IsMember({"play", "still"}));
+                  "The scripted player plays (it waits 1.5 s on each end screen); --bot=retreat "
+                  "backs away from the enemy in fights, so that it loses")
+        ->check(CLI::IsMember({"play", "retreat"}));
     cmd->add_option("--step", o.step,
                     "Advance the game exactly this many seconds per frame, as fast as the machine "
-                    "draws (reproducible runs); --shot-at and --quit-at then count game time")
+                    "draws (reproducible runs); --shot-at and --quit-at then count game time, and "
+                    "the run ends with its last screenshot")
         ->check(CLI::Range(0.001, 0.1));
     cmd->add_option("--pref", o.prefs,
                     "key=value: write this into the --store file before the game opens it "
