@@ -18,17 +18,12 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/storage/Prefs.hpp"
-#include "platform/ui/RectLayout.hpp"
 
 namespace rb {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;
-// The fight's stick, the robots' pelvis bodies, and the end screen's buttons (shown only
-// while it is up).
-constexpr const char* kStick = "JoystickCanv/Joystick";
-constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
-constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
+// The end screen's buttons, shown only while it is up.
 constexpr const char* kEndNext = "VictoryScreen/Next";
 constexpr const char* kEndGet = "VictoryScreen/Get";
 constexpr double kEndScreenLinger = 1.5;
@@ -123,7 +118,7 @@ bool DesktopApp::ParseOptions(std::string* error) {
             return false;
         }
     }
-    if (!options_.bot.empty() && !options_.script.empty()) {
+    if (options_.bot && !options_.script.empty()) {
         *error = "--bot and --script both drive the pointer; give one of them";
         return false;
     }
@@ -310,33 +305,7 @@ void DesktopApp::StepBot() {
     } else {
         endShownAt_ = -1;
     }
-    if (options_.bot == "retreat" && Shown(kStick)) {
-        Retreat();
-        return;
-    }
-    if (retreating_) {
-        game_->GetInput().PointerUp(0, 0);
-        retreating_ = false;
-    }
     bot_->Step();
-}
-
-void DesktopApp::Retreat() {
-    // Holds the stick over away from the enemy: the robot backs off without guarding and takes
-    // the enemy's punches.
-    Scene& scene = game_->GetScene();
-    SceneObject* stick = scene.FindObject(kStick);
-    SceneObject* me = scene.FindObject(kPlayerPelvis);
-    SceneObject* foe = scene.FindObject(kEnemyPelvis);
-    RectLayout* rect = stick ? stick->GetComponent<RectLayout>() : nullptr;
-    if (!rect || !me || !foe) return;
-    const UiRect r = rect->ScreenRect();
-    const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
-    Input& input = game_->GetInput();
-    if (!retreating_) input.PointerDown(r.Center().x, r.Center().y);
-    retreating_ = true;
-    // Left on the stick drives towards +z.
-    input.PointerMove(r.Center().x + (d > 0 ? 0.4f : -0.4f) * r.width, r.Center().y);
 }
 
 int DesktopApp::Run() {
@@ -397,7 +366,7 @@ int DesktopApp::Run() {
         return 2;
     }
     if (script) game_->GetInput().Play(std::move(*script));
-    if (!options_.bot.empty()) bot_ = std::make_unique<Bot>(*game_, options_.seed);
+    if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
                                                 game_->GetSettings().ads.bannerAdUnitId);
@@ -449,8 +418,9 @@ int DesktopApp::Run() {
         builder.Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                       scene.GetClock().UnscaledTime(), frame);
         double t2 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        // A fixed-step run draws only the frames it saves: drawing changes nothing in the game,
-        // and a software rasteriser would spend most of the run on pictures nobody sees.
+        // A fixed-step run for screenshots draws only the frames it saves: drawing changes
+        // nothing in the game, and a software rasteriser would spend the run on pictures nobody
+        // sees.
         bool shotDue = false;
         for (Shot& shot : shots_) {
             if (shot.at < 0) {
@@ -459,7 +429,7 @@ int DesktopApp::Run() {
             }
             shotDue = shotDue || (!shot.done && shot.at >= 0 && elapsed >= shot.at);
         }
-        if (stepped && !shotDue) {
+        if (stepped && !shots_.empty() && !shotDue) {
             if (options_.quitAt > 0 && elapsed >= options_.quitAt) quit_ = true;
             continue;
         }

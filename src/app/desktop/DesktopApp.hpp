@@ -50,8 +50,6 @@ class DesktopApp {
     void WritePrefs() const;
     // One frame of the scripted player's input.
     void StepBot();
-    // --bot=retreat in a fight: backs away from the enemy.
-    void Retreat();
     bool Shown(const char* path);
 
     PlayOptions options_;
@@ -65,7 +63,6 @@ class DesktopApp {
     std::unique_ptr<ServiceScreens> screens_;
     std::unique_ptr<Bot> bot_;
     double endShownAt_ = -1;
-    bool retreating_ = false;
     bool quit_ = false;
     bool pointerHeld_ = false;
     bool pressCaptured_ = false;

@@ -24,14 +24,12 @@ CLI::App* AddPlayCommand(CLI::App& app, PlayOptions& o) {
     cmd->add_flag("--stats", o.stats, "Print frame times and draw calls");
     cmd->add_option("--set", o.settings, "Override a setting: key=value (repeatable)");
     cmd->add_option("--events", o.events, "Write the event log to this file");
-    cmd->add_flag("--bot{play}", o.bot,
-                  "The scripted player plays (it waits 1.5 s on each end screen); --bot=retreat "
-                  "backs away from the enemy in fights, so that it loses")
-        ->check(CLI::IsMember({"play", "retreat"}));
+    cmd->add_flag("--bot", o.bot,
+                  "The scripted player plays (it waits 1.5 s on each end screen to show it)");
     cmd->add_option("--step", o.step,
                     "Advance the game exactly this many seconds per frame, as fast as the machine "
-                    "draws (reproducible runs); --shot-at and --quit-at then count game time, and "
-                    "the run ends with its last screenshot")
+                    "draws (reproducible runs); --shot-at and --quit-at then count game time, only "
+                    "saved frames are drawn and the run ends with its last screenshot")
         ->check(CLI::Range(0.001, 0.1));
     cmd->add_option("--pref", o.prefs,
                     "key=value: write this into the --store file before the game opens it "

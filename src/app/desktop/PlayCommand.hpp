@@ -25,8 +25,7 @@ struct PlayOptions {
     bool stats = false;                  // print frame timings and draw calls
     std::vector<std::string> settings;   // "key=value" settings overrides
     std::string events;                  // event log file; empty: none
-    std::string bot;                     // "play": the scripted player plays; "retreat": the
-                                         // same, but it backs away in fights; empty: a person
+    bool bot = false;                    // the scripted player plays
     double step = 0;                     // game seconds per frame; 0: real frame times
     std::vector<std::string> prefs;      // "key=value" written into --store before the start
 };
