@@ -132,10 +132,10 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
             const Color t = b->Tint();
             c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
         }
-        // A point at the top of the card, above its icon and clear of its rounded corners; just
-        // outside its left edge the panel behind it shows, and a locked card's faded colour is
-        // laid over that panel.
-        const Vec2 p{r.x + r.width * 0.5f, r.y + 8};
+        // A point at the top of the card, above its icon, clear of its rounded corners and of
+        // the "new" badge on its left; just outside its left edge the panel behind it shows, and
+        // a locked card's faded colour is laid over that panel.
+        const Vec2 p{r.x + r.width * 0.75f, r.y + 8};
         const std::array<int, 3> behind =
             img["assembly"].At(static_cast<int>(r.x) - 4, static_cast<int>(p.y));
         std::array<int, 3> want = Expected(c);
