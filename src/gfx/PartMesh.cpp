@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "gfx/PrimitiveMesh.hpp"
 
 namespace rb {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kFullTurn = 2 * std::numbers::pi_v<float>;
 
-float Positive(float v) {
+float SideOrMinimum(float v) {
     return std::isfinite(v) ? std::max(v, 0.001f) : 0.001f;
 }
 
@@ -97,15 +98,15 @@ MeshData Coil(float R, float r, float h, float turns) {
     MeshData m;
     const int steps = static_cast<int>(turns * 20), sides = 8;
     for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / steps, a = t * turns * 2 * kPi;
+        const float t = static_cast<float>(i) / steps, a = t * turns * kFullTurn;
         const Vec3 c{R * std::cos(a), -h / 2 + h * t, R * std::sin(a)};
         const Vec3 tangent =
-            Vec3{-R * std::sin(a) * turns * 2 * kPi, h, R * std::cos(a) * turns * 2 * kPi}
+            Vec3{-R * std::sin(a) * turns * kFullTurn, h, R * std::cos(a) * turns * kFullTurn}
                 .Normalized();
         const Vec3 out{std::cos(a), 0, std::sin(a)};
         const Vec3 up = Vec3::Cross(tangent, out).Normalized();
         for (int k = 0; k < sides; ++k) {
-            const float b = 2 * kPi * static_cast<float>(k) / sides;
+            const float b = kFullTurn * static_cast<float>(k) / sides;
             const Vec3 n = out * std::cos(b) + up * std::sin(b);
             m.vertices.push_back({c + n * r, n, n});
         }
@@ -146,7 +147,7 @@ bool PartMesh::Has(const std::string& name) {
 }
 
 MeshData PartMesh::Build(const std::string& name, Vec3 size) {
-    const Vec3 s{Positive(size.x), Positive(size.y), Positive(size.z)};
+    const Vec3 s{SideOrMinimum(size.x), SideOrMinimum(size.y), SideOrMinimum(size.z)};
     MeshData m;
     if (name == "chainsaw")
         m = Chainsaw(s);
