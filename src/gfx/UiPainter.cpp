@@ -126,12 +126,39 @@ char32_t UiPainter::IconFor(std::string_view sprite) {
         char32_t glyph;
     };
     static constexpr Icon kIcons[] = {
-        {"close", U'\u2715'}, {"cross", U'\u2715'},    {"exit", U'\u2715'},  {"play", U'\u25B6'},
-        {"video", U'\u25B6'}, {"ad", U'\u25B6'},       {"star", U'\u2605'},  {"heart", U'\u2665'},
-        {"life", U'\u2665'},  {"check", U'\u2713'},    {"tick", U'\u2713'},  {"done", U'\u2713'},
-        {"arrow", U'\u279C'}, {"next", U'\u279C'},     {"hand", U'\u261D'},  {"finger", U'\u261D'},
-        {"tutor", U'\u261D'}, {"sword", U'\u2694'},    {"saber", U'\u2694'}, {"coin", U'\u25CF'},
-        {"money", U'\u25CF'}, {"settings", U'\u2699'}, {"gear", U'\u2699'},
+        {"close", U'\u2715'},
+        {"cross", U'\u2715'},
+        {"exit", U'\u2715'},
+        {"play", U'\u25B6'},
+        {"video", U'\u25B6'},
+        {"ad", U'\u25B6'},
+        {"star", U'\u2605'},
+        {"heart", U'\u2665'},
+        {"life", U'\u2665'},
+        {"check", U'\u2713'},
+        {"tick", U'\u2713'},
+        {"done", U'\u2713'},
+        {"arrow", U'\u279C'},
+        {"next", U'\u279C'},
+        {"hand", U'\u261D'},
+        {"finger", U'\u261D'},
+        {"tutor", U'\u261D'},
+        {"sword", U'\u2694'},
+        {"saber", U'\u2694'},
+        {"coin", U'\u25CF'},
+        {"money", U'\u25CF'},
+        {"settings", U'\u2699'},
+        {"gear", U'\u2699'},
+        // The part kinds: a toothed wheel for the chainsaw, crossed blades for the saber, the
+        // hammer, a jet for the turbine, a spoked wheel for the roller, a coil for the spring.
+        {"jainsaw", U'\u2699'},
+        {"chainsaw", U'\u2699'},
+        {"sabel", U'\u2694'},
+        {"hammer", U'\u2692'},
+        {"turbine", U'\u2708'},
+        {"rolic", U'\u2638'},
+        {"roller", U'\u2638'},
+        {"spring", U'\u2307'},
     };
     for (const std::string& word : Words(sprite))
         for (const Icon& icon : kIcons)
