@@ -7,18 +7,10 @@
 #include "platform/storage/Prefs.hpp"
 
 namespace rb {
-namespace {
-
-AdService& AdsOf(Services& services) { return services.RequireAds(); }
-
-Prefs& PrefsOf(Services& services) { return services.RequirePrefs(); }
-
-}  // namespace
-
 void ADS::OnSdkInitializedEvent(const AdConfiguration& configuration) {
     Services& services = GetScene().GetServices();
-    AdService& ads = AdsOf(services);
-    Prefs& prefs = PrefsOf(services);
+    AdService& ads = services.RequireAds();
+    Prefs& prefs = services.RequirePrefs();
     // The consent dialog is asked for once per installation, and only where the rules apply;
     // the service handles the player's answer.
     if (configuration.consentDialogState == ConsentDialogState::Applies && !prefs.Has("GDPR")) {
@@ -33,7 +25,7 @@ void ADS::OnSdkInitializedEvent(const AdConfiguration& configuration) {
 void ADS::VisitFields(FieldVisitor& /*v*/) {}
 
 void ADS::OnStart() {
-    AdService& ads = AdsOf(GetScene().GetServices());
+    AdService& ads = GetScene().GetServices().RequireAds();
     ads.initialized.Subscribe(std::weak_ptr<const void>(Life()),
                               [this](const AdConfiguration& configuration) {
                                   Scene::Guard(this, "OnSdkInitializedEvent",

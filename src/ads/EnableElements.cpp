@@ -16,8 +16,6 @@
 namespace rb {
 namespace {
 
-Prefs& PrefsOf(const Scene& scene) { return scene.GetServices().RequirePrefs(); }
-
 // How many leading entries of a list of `size` a stored count reaches. A damaged store may hold
 // a negative count or one far past the list; neither reaches past the list's ends.
 std::size_t Reach(std::int32_t stored, std::size_t size) {
@@ -56,7 +54,7 @@ void EnableElements::DisableBnt() {
 }
 
 void EnableElements::AdButtonAdd(SceneObject& card) {
-    if (PrefsOf(GetScene()).Has(card.Tag())) {
+    if (GetScene().GetServices().RequirePrefs().Has(card.Tag())) {
         SetPressable(card, true);
         return;
     }
@@ -84,7 +82,7 @@ void EnableElements::OnCreate() {
 }
 
 void EnableElements::OnEnable() {
-    Prefs& prefs = PrefsOf(GetScene());
+    Prefs& prefs = GetScene().GetServices().RequirePrefs();
     // Card i of `parts` is available once i levels are won.
     const std::size_t levelCards = Reach(prefs.ReadInt("LevelNumber"), parts.size());
     for (std::size_t i = 0; i < levelCards; ++i)

@@ -7,15 +7,9 @@
 #include "platform/ui/Button.hpp"
 
 namespace rb {
-namespace {
-
-AdService& AdsOf(const Scene& scene) { return scene.GetServices().RequireAds(); }
-
-}  // namespace
-
 void GetElementShow::TryLoad() {
     tryLoadPending_ = false;
-    if (AdsOf(GetScene()).IsRewardedAdReady(rw->adUnitId)) {
+    if (GetScene().GetServices().RequireAds().IsRewardedAdReady(rw->adUnitId)) {
         SetPressable(true);
     } else {
         tryLoadPending_ = true;
@@ -36,7 +30,7 @@ void GetElementShow::OnCreate() {
 void GetElementShow::OnEnable() {
     SetPressable(false);
     Log::Info("tryLoad");
-    AdService& ads = AdsOf(GetScene());
+    AdService& ads = GetScene().GetServices().RequireAds();
     const std::string& adUnitId = rw->adUnitId;
     ads.LoadRewardedAd(adUnitId);
     // Delayed calls are never cancelled: a chain still polling from an earlier enabling keeps

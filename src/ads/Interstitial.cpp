@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ads/ComponentListener.hpp"
 #include "ads/Rewarded.hpp"
 #include "analytics/AmplitudeManager.hpp"
 #include "platform/core/Scene.hpp"
@@ -11,27 +12,12 @@
 #include "platform/services/Services.hpp"
 
 namespace rb {
-namespace {
-
-AdService& AdsOf(Services& services) { return services.RequireAds(); }
-
-// Subscribes a handler for as long as the component lives; a handler that throws is logged
-// with the component's class and the callback's name, and the other listeners still run.
-template <class C, class... Args>
-void Listen(ServiceEvent<Args...>& event, C* self, const char* name, void (C::*handler)(Args...)) {
-    event.Subscribe(std::weak_ptr<const void>(self->Life()), [self, name, handler](Args... args) {
-        Scene::Guard(self, name, [&] { (self->*handler)(args...); });
-    });
-}
-
-}  // namespace
-
 void Interstitial::LoadInterstitial() {
-    AdsOf(GetScene().GetServices()).LoadInterstitial(adUnitId);
+    GetScene().GetServices().RequireAds().LoadInterstitial(adUnitId);
 }
 
 void Interstitial::ShowInterstitial() {
-    AdService& ads = AdsOf(GetScene().GetServices());
+    AdService& ads = GetScene().GetServices().RequireAds();
     // The show is asked for even when no ad is ready; the game never waits for one.
     if (!ads.IsInterstitialReady(adUnitId)) ads.LoadInterstitial(adUnitId);
     ads.ShowInterstitial(adUnitId);
@@ -88,19 +74,19 @@ void Interstitial::OnDestroy() {
 
 void Interstitial::OnStart() {
     amplitudeMngr = GetScene().Find<AmplitudeManager>();
-    FullScreenAdEvents& events = AdsOf(GetScene().GetServices()).interstitial;
-    Listen(events.loaded, this, "OnInterstitialLoadedEvent",
-           &Interstitial::OnInterstitialLoadedEvent);
-    Listen(events.loadFailed, this, "OnInterstitialLoadFailedEvent",
-           &Interstitial::OnInterstitialLoadFailedEvent);
-    Listen(events.displayed, this, "OnInterstitialDisplayedEvent",
-           &Interstitial::OnInterstitialDisplayedEvent);
-    Listen(events.clicked, this, "OnInterstitialClickedEvent",
-           &Interstitial::OnInterstitialClickedEvent);
-    Listen(events.hidden, this, "OnInterstitialHiddenEvent",
-           &Interstitial::OnInterstitialHiddenEvent);
-    Listen(events.displayFailed, this, "OnInterstitialAdFailedToDisplayEvent",
-           &Interstitial::OnInterstitialAdFailedToDisplayEvent);
+    FullScreenAdEvents& events = GetScene().GetServices().RequireAds().interstitial;
+    ComponentListener::Listen(events.loaded, this, "OnInterstitialLoadedEvent",
+                              &Interstitial::OnInterstitialLoadedEvent);
+    ComponentListener::Listen(events.loadFailed, this, "OnInterstitialLoadFailedEvent",
+                              &Interstitial::OnInterstitialLoadFailedEvent);
+    ComponentListener::Listen(events.displayed, this, "OnInterstitialDisplayedEvent",
+                              &Interstitial::OnInterstitialDisplayedEvent);
+    ComponentListener::Listen(events.clicked, this, "OnInterstitialClickedEvent",
+                              &Interstitial::OnInterstitialClickedEvent);
+    ComponentListener::Listen(events.hidden, this, "OnInterstitialHiddenEvent",
+                              &Interstitial::OnInterstitialHiddenEvent);
+    ComponentListener::Listen(events.displayFailed, this, "OnInterstitialAdFailedToDisplayEvent",
+                              &Interstitial::OnInterstitialAdFailedToDisplayEvent);
     Invoke(&Interstitial::LoadInterstitial, 8.0);
 }
 

@@ -25,8 +25,6 @@ struct Style {
 constexpr Style kStyles[] = {{2, "Fury"}, {5, "Robot"}, {8, "Zombie"}};
 constexpr int kStyleCount = 3;
 
-Prefs& PrefsOf(const Scene& scene) { return scene.GetServices().RequirePrefs(); }
-
 // Child i of object, or nullptr with an error line when the scene gave it fewer children.
 SceneObject* ChildAt(const SceneObject& object, std::size_t i, const char* what) {
     const Transform& t = object.GetTransform();
@@ -80,7 +78,7 @@ void PunchesElementsEnable::OnEnable() {
     const PartsFlick* partsFlick = GetScene().Find<PartsFlick>();
     // Without the assembly screen's permission (or without the assembly screen) no offer shows.
     if (!partsFlick || !partsFlick->isCanShowGetPunchPanel) return;
-    const Prefs& prefs = PrefsOf(GetScene());
+    const Prefs& prefs = GetScene().GetServices().RequirePrefs();
     for (int i = 0; i < kStyleCount; ++i) {
         const Style& style = kStyles[i];
         // Read afresh for each style: showing the offer panel runs its components first.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "ads/ComponentListener.hpp"
 #include "ads/EnableElements.hpp"
 #include "ads/PunchesElementsEnable.hpp"
 #include "ads/RewardManager.hpp"
@@ -16,34 +17,17 @@
 #include "platform/storage/Prefs.hpp"
 
 namespace rb {
-namespace {
-
-AdService& AdsOf(Services& services) { return services.RequireAds(); }
-
-Prefs& PrefsOf(Services& services) { return services.RequirePrefs(); }
-
-// Subscribes a handler for as long as the component lives; a handler that throws is logged
-// with the component's class and the callback's name, and the other listeners still run.
-template <class C, class... Args>
-void Listen(ServiceEvent<Args...>& event, C* self, const char* name, void (C::*handler)(Args...)) {
-    event.Subscribe(std::weak_ptr<const void>(self->Life()), [self, name, handler](Args... args) {
-        Scene::Guard(self, name, [&] { (self->*handler)(args...); });
-    });
-}
-
-}  // namespace
-
 void Rewarded::LoadRewardedAd() {
-    AdsOf(GetScene().GetServices()).LoadRewardedAd(adUnitId);
+    GetScene().GetServices().RequireAds().LoadRewardedAd(adUnitId);
 }
 
 void Rewarded::LoadFirstLevel() {
-    AdService& ads = AdsOf(GetScene().GetServices());
+    AdService& ads = GetScene().GetServices().RequireAds();
     if (!ads.IsRewardedAdReady(adUnitId)) ads.LoadRewardedAd(adUnitId);
 }
 
 void Rewarded::ShowRewardedAd() {
-    AdsOf(GetScene().GetServices()).ShowRewardedAd(adUnitId);
+    GetScene().GetServices().RequireAds().ShowRewardedAd(adUnitId);
     LoadRewardedAd();
 }
 
@@ -82,7 +66,7 @@ void Rewarded::OnRewardedAdHiddenEvent(const std::string& /*adUnitId*/, const Ad
     // tag (none was ever set) there is nothing to unlock: no key is stored and no screen changes.
     const std::string tag = RewardManager::singletone ? RewardManager::singletone->objectTag : "";
     if (!tag.empty()) {
-        PrefsOf(services).WriteString(tag, "true");
+        services.RequirePrefs().WriteString(tag, "true");
         // A fault in a screen must not keep the close from being counted and the next ad loaded.
         Scene::Guard(this, "refresh the offer screen", [&] { RefreshOfferScreen(tag); });
     }
@@ -124,7 +108,7 @@ void Rewarded::OnRewardedAdRevenuePaidEvent(const std::string& /*adUnitId*/,
                                             const AdInfo& /*adInfo*/) {}
 
 void Rewarded::CountCompletedAd(Services& services) {
-    Prefs& prefs = PrefsOf(services);
+    Prefs& prefs = services.RequirePrefs();
     if (!prefs.Has("rewarded")) {
         prefs.WriteInt("rewarded", 1);
         return;
@@ -170,20 +154,23 @@ void Rewarded::OnDestroy() {
 void Rewarded::OnStart() {
     enableElements = GetScene().Find<EnableElements>();
     amplitudeMngr = GetScene().Find<AmplitudeManager>();
-    RewardedAdEvents& events = AdsOf(GetScene().GetServices()).rewarded;
-    Listen(events.loaded, this, "OnRewardedAdLoadedEvent", &Rewarded::OnRewardedAdLoadedEvent);
-    Listen(events.loadFailed, this, "OnRewardedAdLoadFailedEvent",
-           &Rewarded::OnRewardedAdLoadFailedEvent);
-    Listen(events.displayed, this, "OnRewardedAdDisplayedEvent",
-           &Rewarded::OnRewardedAdDisplayedEvent);
-    Listen(events.clicked, this, "OnRewardedAdClickedEvent", &Rewarded::OnRewardedAdClickedEvent);
-    Listen(events.revenuePaid, this, "OnRewardedAdRevenuePaidEvent",
-           &Rewarded::OnRewardedAdRevenuePaidEvent);
-    Listen(events.hidden, this, "OnRewardedAdHiddenEvent", &Rewarded::OnRewardedAdHiddenEvent);
-    Listen(events.displayFailed, this, "OnRewardedAdFailedToDisplayEvent",
-           &Rewarded::OnRewardedAdFailedToDisplayEvent);
-    Listen(events.rewardReceived, this, "OnRewardedAdReceivedRewardEvent",
-           &Rewarded::OnRewardedAdReceivedRewardEvent);
+    RewardedAdEvents& events = GetScene().GetServices().RequireAds().rewarded;
+    ComponentListener::Listen(events.loaded, this, "OnRewardedAdLoadedEvent",
+                              &Rewarded::OnRewardedAdLoadedEvent);
+    ComponentListener::Listen(events.loadFailed, this, "OnRewardedAdLoadFailedEvent",
+                              &Rewarded::OnRewardedAdLoadFailedEvent);
+    ComponentListener::Listen(events.displayed, this, "OnRewardedAdDisplayedEvent",
+                              &Rewarded::OnRewardedAdDisplayedEvent);
+    ComponentListener::Listen(events.clicked, this, "OnRewardedAdClickedEvent",
+                              &Rewarded::OnRewardedAdClickedEvent);
+    ComponentListener::Listen(events.revenuePaid, this, "OnRewardedAdRevenuePaidEvent",
+                              &Rewarded::OnRewardedAdRevenuePaidEvent);
+    ComponentListener::Listen(events.hidden, this, "OnRewardedAdHiddenEvent",
+                              &Rewarded::OnRewardedAdHiddenEvent);
+    ComponentListener::Listen(events.displayFailed, this, "OnRewardedAdFailedToDisplayEvent",
+                              &Rewarded::OnRewardedAdFailedToDisplayEvent);
+    ComponentListener::Listen(events.rewardReceived, this, "OnRewardedAdReceivedRewardEvent",
+                              &Rewarded::OnRewardedAdReceivedRewardEvent);
     Invoke(&Rewarded::LoadRewardedAd, 8.0);
 }
 

@@ -6,26 +6,18 @@
 #include "platform/core/Scene.hpp"
 
 namespace rb {
-namespace {
-
-void SetActive(const Ref<SceneObject>& ref, bool active) {
-    if (SceneObject* object = ref.Get()) object->SetActive(active);
-}
-
-}  // namespace
-
 void EnableLegs::DisableArms() {
     // An arm card without a paired leg card only hides.
     for (std::size_t i = 0; i < arms.size(); ++i) {
-        SetActive(arms[i], false);
-        if (i < legs.size()) SetActive(legs[i], true);
+        SetActiveIfLive(arms[i], false);
+        if (i < legs.size()) SetActiveIfLive(legs[i], true);
     }
 }
 
 void EnableLegs::EnableArms() {
     for (std::size_t i = 0; i < arms.size(); ++i) {
-        SetActive(arms[i], true);
-        if (i < legs.size()) SetActive(legs[i], false);
+        SetActiveIfLive(arms[i], true);
+        if (i < legs.size()) SetActiveIfLive(legs[i], false);
     }
 }
 

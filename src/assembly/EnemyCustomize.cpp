@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "flow/StoreKeys.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/services/Services.hpp"
@@ -11,8 +12,6 @@
 
 namespace rb {
 namespace {
-
-constexpr const char* kLevelKey = "LevelNumber";
 
 // Shows exactly one variant of slot: the level's own while the slot has that many, else one
 // drawn at random. A negative stored level (never written by the game) names no variant and
@@ -43,7 +42,7 @@ void EnemyCustomize::ChangePart() {
     try {
         Services& services = GetScene().GetServices();
         const Prefs* prefs = services.prefs;
-        tempPart = prefs ? prefs->ReadInt(kLevelKey) : 0;
+        tempPart = prefs ? prefs->ReadInt(StoreKeys::kLevelNumber) : 0;
         for (const Ref<BoxCollider>& part : parts)
             Configure(part->Owner(), tempPart, services.random.get());
     } catch (const std::exception&) {

@@ -18,10 +18,6 @@ constexpr const char* kPlayerPart = "PlayerPart";
 // The one part group the assembly outlines.
 constexpr const char* kLimbs = "Limbs";
 
-void SetActive(const Ref<SceneObject>& ref, bool active) {
-    if (SceneObject* object = ref.Get()) object->SetActive(active);
-}
-
 template <class T>
 void Switch(const SceneObject& object, bool enabled) {
     if (T* component = object.GetComponent<T>()) component->SetEnabled(enabled);
@@ -85,7 +81,7 @@ void PartsFlick::OnCreate() {
 }
 
 void PartsFlick::OnEnable() {
-    SetActive(punchPanel, false);
+    SetActiveIfLive(punchPanel, false);
 
     // Every slot shows its placeholder again and no variant.
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -96,7 +92,7 @@ void PartsFlick::OnEnable() {
         const std::vector<SceneObject*> children = part->GetTransform().Children();
         for (SceneObject* child : children) child->SetActive(false);
     }
-    for (std::size_t i = 0; i < enableParts.size(); ++i) SetActive(enableParts[i], true);
+    for (std::size_t i = 0; i < enableParts.size(); ++i) SetActiveIfLive(enableParts[i], true);
     for (std::size_t i = 0; i < disableBodyParts.size(); ++i)
         if (SceneObject* body = disableBodyParts[i].Get()) Switch<MeshRenderer>(*body, false);
 
@@ -112,7 +108,7 @@ void PartsFlick::OnEnable() {
 
 void PartsFlick::OnDisable() {
     isCanShowGetPunchPanel = false;
-    SetActive(punchPanel, false);
+    SetActiveIfLive(punchPanel, false);
 }
 
 }  // namespace rb

@@ -6,6 +6,7 @@
 
 #include "assembly/PartsFlick.hpp"
 #include "flow/InMenuEvent.hpp"
+#include "flow/StoreKeys.hpp"
 #include "flow/TutorLogic.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -20,17 +21,15 @@ namespace {
 
 // The kind that means "none chosen yet".
 constexpr const char* kNoKind = "object";
-// Stored once the first part has ever been fitted.
-constexpr const char* kTutorDone = "Tutor";
 // The floor: a release over it fits nothing.
 constexpr const char* kGround = "ground";
 
 // The first fit ever ends the tutorial for good.
 void FinishTutorial(Scene& scene) {
     Prefs* prefs = scene.HasServices() ? scene.GetServices().prefs : nullptr;
-    if (!prefs || prefs->Has(kTutorDone)) return;
+    if (!prefs || prefs->Has(StoreKeys::kTutorDone)) return;
     if (TutorLogic* tutor = scene.Find<TutorLogic>()) tutor->TutorDeactive();
-    prefs->WriteInt(kTutorDone, 1);
+    prefs->WriteInt(StoreKeys::kTutorDone, 1);
 }
 
 }  // namespace

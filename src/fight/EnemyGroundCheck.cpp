@@ -7,7 +7,7 @@
 namespace rb {
 namespace {
 
-void SetGrounded(const Collider& other, bool grounded) {
+void SetEnemyGrounded(const Collider& other, bool grounded) {
     if (!other.Owner().CompareTag("ground")) return;
     if (EnemyJump* jump = EnemyJump::singletone) jump->isCanJump = grounded;
 }
@@ -15,11 +15,11 @@ void SetGrounded(const Collider& other, bool grounded) {
 }  // namespace
 
 void EnemyGroundCheck::OnTriggerEnter(Collider& other) {
-    SetGrounded(other, true);
+    SetEnemyGrounded(other, true);
 }
 
 void EnemyGroundCheck::OnTriggerLeave(Collider& other) {
-    SetGrounded(other, false);
+    SetEnemyGrounded(other, false);
 }
 
 }  // namespace rb

@@ -11,6 +11,7 @@
 #include "fight/PartDestroy.hpp"
 #include "fight/PieceHull.hpp"
 #include "fight/PlayerDamageEvent.hpp"
+#include "flow/StoreKeys.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
@@ -30,7 +31,6 @@ constexpr float kPlayerHit = -0.01f;
 constexpr int kBreakDraw = 3;
 constexpr int kDrawCount = 7;
 constexpr double kEndScreenDelay = 2.0;
-constexpr const char* kLevelKey = "LevelNumber";
 
 // The scene's one component of a class: an active one first, else one on a hidden object.
 template <class T>
@@ -77,7 +77,9 @@ void HidePanelOf(const Ref<Image>& bar) {
     if (SceneObject* panel = holder ? holder->Parent() : nullptr) panel->SetActive(false);
 }
 
-Prefs& PrefsOf(const Scene& scene) { return scene.GetServices().RequirePrefs(); }
+Prefs& PrefsOf(const Scene& scene) {
+    return scene.GetServices().RequirePrefs();
+}
 
 RandomSource& RandomOf(const Scene& scene) {
     RandomSource* random = scene.GetServices().random.get();
@@ -153,15 +155,16 @@ void RobotsDeath::ShowWinEndScreen() {
     // The victory's listeners read the number of the level just won; it advances after them.
     OnEnemyDie.Raise();
     Prefs& prefs = PrefsOf(GetScene());
-    if (prefs.Has(kLevelKey)) {
+    if (prefs.Has(StoreKeys::kLevelNumber)) {
         // A hand-edited store may hold the largest number already: it stays there.
-        const std::int64_t next = static_cast<std::int64_t>(prefs.ReadInt(kLevelKey)) + 1;
+        const std::int64_t next =
+            static_cast<std::int64_t>(prefs.ReadInt(StoreKeys::kLevelNumber)) + 1;
         const auto level = static_cast<std::int32_t>(
             std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
-        prefs.WriteInt(kLevelKey, level);
+        prefs.WriteInt(StoreKeys::kLevelNumber, level);
         Log::Info("LevelNumber: " + std::to_string(level));
     } else {
-        prefs.WriteInt(kLevelKey, 1);
+        prefs.WriteInt(StoreKeys::kLevelNumber, 1);
     }
     partNumber = 0;
     animationControl->anim->SetBool("isWin", false);

@@ -14,14 +14,6 @@
 #include "platform/storage/Prefs.hpp"
 
 namespace rb {
-namespace {
-
-void SetBool(const Ref<Animator>& animator, const char* name, bool value) {
-    if (Animator* a = animator.Get()) a->SetBool(name, value);
-}
-
-}  // namespace
-
 void TowerTrigger::VisitFields(FieldVisitor& v) {
     v.Field("victoryScreen", victoryScreen, FieldRule{.required = true});
     v.Field("player", player, FieldRule{.required = true});
@@ -51,10 +43,10 @@ void TowerTrigger::OnTriggerEnter(Collider& other) {
 void TowerTrigger::DeactiveWalking() {
     AnimationControl* control = animControl.Get();
     if (!control) return;
-    SetBool(control->anim, "isPush", false);
-    SetBool(control->animEnemy, "isPush", false);
-    SetBool(control->anim, "isWalk", false);
-    SetBool(control->animEnemy, "isWalk", false);
+    SetBoolIfLive(control->anim, "isPush", false);
+    SetBoolIfLive(control->animEnemy, "isPush", false);
+    SetBoolIfLive(control->anim, "isWalk", false);
+    SetBoolIfLive(control->animEnemy, "isWalk", false);
     control->isInMenu = true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "flow/StoreKeys.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -17,7 +18,6 @@ namespace rb {
 namespace {
 
 constexpr const char* kFillLevel = "FillLevel";
-constexpr const char* kTempObject = "TempObject";
 // A third of the bar, a little more so that three showings overfill it.
 constexpr float kStep = 0.34f;
 
@@ -72,7 +72,7 @@ void FillImage::OnEnable() {
     Log::Info("End count: " + FloatText(endCount));
 
     if (endCount > 1.0f) {
-        prefs->WriteInt(kTempObject, Next(prefs->ReadInt(kTempObject)));
+        prefs->WriteInt(StoreKeys::kTempObject, Next(prefs->ReadInt(StoreKeys::kTempObject)));
         _winElem->_youUnlock->SetActive(true);
         _winElem->_get->SetActive(true);
         _winElem->_next->SetActive(false);

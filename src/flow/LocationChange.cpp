@@ -35,14 +35,6 @@ LevelKind KindOf(std::int64_t level) {
     return LevelKind::Second;
 }
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
-}
-
-void SetBool(const Ref<Animator>& animator, std::string_view name, bool value) {
-    if (Animator* a = animator.Get()) a->SetBool(name, value);
-}
-
 }  // namespace
 
 void LocationChange::VisitFields(FieldVisitor& v) {
@@ -69,16 +61,16 @@ void LocationChange::OnEnable() {
     if (PlayerDamageEvent* sensor = playerDamageEvent.Get()) sensor->SetEnabled(true);
 
     if (AnimationControl* control = animControl.Get()) {
-        SetBool(control->anim, "isPush", false);
-        SetBool(control->anim, "isDefense", false);
-        SetBool(control->animEnemy, "isPush", false);
-        SetBool(control->animEnemy, "isWalk", false);
-        SetBool(control->animEnemy, "isFight", false);
+        SetBoolIfLive(control->anim, "isPush", false);
+        SetBoolIfLive(control->anim, "isDefense", false);
+        SetBoolIfLive(control->animEnemy, "isPush", false);
+        SetBoolIfLive(control->animEnemy, "isWalk", false);
+        SetBoolIfLive(control->animEnemy, "isFight", false);
     }
 
     SetListed(healthPanels, "healthPanels", 0, true);
     SetListed(healthPanels, "healthPanels", 1, true);
-    SetActive(pushBtn, false);
+    SetActiveIfLive(pushBtn, false);
 
     if (kind == LevelKind::First) SetListed(locations, "locations", kFirstLocation, true);
 
@@ -96,7 +88,7 @@ void LocationChange::OnEnable() {
         if (PartDestroy* sensor = partDestroy.Get()) sensor->SetEnabled(false);
         if (PlayerDamageEvent* sensor = playerDamageEvent.Get()) sensor->SetEnabled(false);
         isTowerLevel = true;
-        SetActive(walls, false);
+        SetActiveIfLive(walls, false);
     }
 
     if (kind == LevelKind::Second) {
@@ -111,10 +103,10 @@ void LocationChange::OnDisable() {
     if (GetScene().IsTearingDown()) return;
     if (KindOf(SavedLevel()) != LevelKind::Tower) return;
     if (AnimationControl* control = animControl.Get()) {
-        SetBool(control->anim, "isPush", true);
-        SetBool(control->animEnemy, "isPush", true);
+        SetBoolIfLive(control->anim, "isPush", true);
+        SetBoolIfLive(control->animEnemy, "isPush", true);
     }
-    SetActive(pushBtn, true);
+    SetActiveIfLive(pushBtn, true);
 }
 
 std::int64_t LocationChange::SavedLevel() const {

@@ -4,6 +4,7 @@
 
 #include "analytics/AmplitudeManager.hpp"
 #include "fight/RobotsDeath.hpp"
+#include "flow/StoreKeys.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/ParamMap.hpp"
 #include "platform/services/Services.hpp"
@@ -12,14 +13,13 @@
 namespace rb {
 namespace {
 
-constexpr const char* kLevelNumber = "LevelNumber";
 // The player stands this far from the enemy along the fighting line (+z).
 constexpr float kDistanceToEnemy = 5.0f;
 
 std::int32_t CurrentLevel(const Scene& scene) {
     const Prefs* prefs = scene.GetServices().prefs;
     if (!prefs) throw MissingReference("StartLevel: no preferences store");
-    return prefs->ReadInt(kLevelNumber);
+    return prefs->ReadInt(StoreKeys::kLevelNumber);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "flow/TutorLogic.hpp"
 
+#include "flow/StoreKeys.hpp"
 #include "platform/animation/Tween.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -9,8 +10,6 @@
 namespace rb {
 namespace {
 
-// Present once the first part has ever been fitted.
-constexpr const char* kTutorDone = "Tutor";
 // One way of the hand's pulse, in seconds.
 constexpr double kPulseSeconds = 0.3;
 
@@ -34,7 +33,7 @@ void TutorLogic::VisitFields(FieldVisitor& v) {
 void TutorLogic::OnStart() {
     const Prefs* prefs = GetScene().GetServices().prefs;
     if (!prefs) throw MissingReference("TutorLogic: no preferences store");
-    if (prefs->Has(kTutorDone)) {
+    if (prefs->Has(StoreKeys::kTutorDone)) {
         Owner().SetActive(false);
         tutorial->SetActive(false);
         return;

@@ -8,6 +8,7 @@
 #include "ads/RequestManager.hpp"
 #include "ads/RewardManager.hpp"
 #include "fight/RobotsDeath.hpp"
+#include "flow/StoreKeys.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Outline.hpp"
@@ -19,13 +20,13 @@
 namespace rb {
 namespace {
 
-constexpr const char* kLevelNumber = "LevelNumber";
-constexpr const char* kTempObject = "TempObject";
 constexpr const char* kRateUs = "RateUs";
 // Meter items that can be unlocked; "TempObject" above the last index means all are.
 constexpr std::int32_t kLastMeterItem = 7;
 
-Prefs& PrefsOf(const Component& c) { return c.GetScene().GetServices().RequirePrefs(); }
+Prefs& PrefsOf(const Component& c) {
+    return c.GetScene().GetServices().RequirePrefs();
+}
 
 // The list entry at a stored or computed index, or nothing when the index lies outside the list
 // (a damaged store can hold any value) or the entry is gone.
@@ -65,7 +66,7 @@ void WinElements::VictoryText() {
     resultPanel->SetText("Victory");
     looseEmoji->SetActive(false);
 
-    const std::int32_t level = prefs.ReadInt(kLevelNumber);
+    const std::int32_t level = prefs.ReadInt(StoreKeys::kLevelNumber);
     if (level < static_cast<std::int64_t>(winObjects.size())) {
         if (SceneObject* item = At(winObjects, level)) {
             _youUnlock->SetActive(true);
@@ -76,7 +77,7 @@ void WinElements::VictoryText() {
             // A negative level from a damaged store names no item; let the player go on.
             _next->SetActive(true);
         }
-    } else if (prefs.ReadInt(kTempObject) > kLastMeterItem) {
+    } else if (prefs.ReadInt(StoreKeys::kTempObject) > kLastMeterItem) {
         winEmoji->SetActive(true);
         _youUnlock->SetActive(false);
         _next->SetActive(true);
@@ -89,8 +90,8 @@ void WinElements::VictoryText() {
 }
 
 void WinElements::ShowMeter(Prefs& prefs) {
-    if (!prefs.Has(kTempObject)) prefs.WriteInt(kTempObject, 0);
-    SceneObject* item = At(imageObjects, prefs.ReadInt(kTempObject));
+    if (!prefs.Has(StoreKeys::kTempObject)) prefs.WriteInt(StoreKeys::kTempObject, 0);
+    SceneObject* item = At(imageObjects, prefs.ReadInt(StoreKeys::kTempObject));
     if (!item) {
         // A negative count from a damaged store, or a list shorter than the scene promises: no
         // meter runs, so the buttons it would set are set here.
@@ -101,7 +102,7 @@ void WinElements::ShowMeter(Prefs& prefs) {
     }
     // Its unlock meter runs inside this call and may count one more unlocked item.
     item->SetActive(true);
-    const std::int64_t unlocked = prefs.ReadInt(kTempObject);
+    const std::int64_t unlocked = prefs.ReadInt(StoreKeys::kTempObject);
     if (SceneObject* last = At(imageObjects, unlocked - 1)) SetOfferTag(last->Tag());
 }
 

@@ -1,6 +1,7 @@
 #include "game/Bot.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "game/GameRuntime.hpp"
 #include "platform/core/Scene.hpp"
@@ -28,6 +29,7 @@ constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 constexpr int kPressGap = 5;
 // Closer than this along the fighting line the bot stops walking and trades punches.
 constexpr float kReach = 1.3f;
+const std::string kNone;
 
 }  // namespace
 
@@ -48,11 +50,32 @@ void Bot::Tap(SceneObject& element) {
     wait_ = kPressGap;
 }
 
+Bot::Phase Bot::See(GameRuntime& game) {
+    if (TestAdNetwork* ads = game.GetServices().LocalAds(); ads && ads->ShowingAd())
+        return Phase::Other;
+    Scene& scene = game.GetScene();
+    auto shown = [&scene](const char* path) {
+        SceneObject* o = scene.FindObject(path);
+        return o && o->ActiveInHierarchy();
+    };
+    if (shown(kNext) || shown(kGet)) return Phase::EndScreen;
+    if (shown(kHud)) return Phase::Fight;
+    if (shown(kArmRow) || shown(kLegRow)) return Phase::Assembly;
+    return Phase::Other;
+}
+
+std::uint32_t Bot::Draw() {
+    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(rng_ >> 33);
+}
+
 void Bot::Step() {
     if (wait_ > 0) {
         --wait_;
         return;
     }
+    // Out of focus nobody plays: the game stands still until the focus comes back.
+    if (!game_.GetInput().HasFocus()) return;
     // A test ad on screen: the player watches it and closes it.
     if (TestAdNetwork* ads = game_.GetServices().LocalAds(); ads && ads->ShowingAd()) {
         phase_ = Phase::Other;
@@ -61,36 +84,61 @@ void Bot::Step() {
         wait_ = kPressGap;
         return;
     }
-    if (Shown(kNext) || Shown(kGet)) {
-        phase_ = Phase::EndScreen;
-        EndScreen();
-    } else if (Shown(kHud)) {
-        phase_ = Phase::Fight;
-        Fight();
-    } else if (Shown(kArmRow) || Shown(kLegRow)) {
-        phase_ = Phase::Assembly;
-        Assemble();
-    } else {
-        phase_ = Phase::Other;
-        if (held_) {
-            game_.GetInput().PointerUp(0, 0);
-            held_ = false;
-        }
+    phase_ = See(game_);
+    switch (phase_) {
+        case Phase::EndScreen:
+            EndScreen();
+            break;
+        case Phase::Fight:
+            // The loadout just fitted is the one the next level must differ from.
+            if (!arm_.empty() || !leg_.empty()) {
+                lastArm_ = std::exchange(arm_, {});
+                lastLeg_ = std::exchange(leg_, {});
+            }
+            Fight();
+            break;
+        case Phase::Assembly:
+            Assemble();
+            break;
+        case Phase::Other:
+            if (held_) {
+                game_.GetInput().PointerUp(0, 0);
+                held_ = false;
+            }
+            break;
     }
 }
 
+SceneObject* Bot::Pick(const std::vector<SceneObject*>& cards, const std::string& avoid) {
+    std::vector<SceneObject*> choice;
+    for (SceneObject* c : cards)
+        if (c->Tag() != avoid) choice.push_back(c);
+    if (choice.empty()) choice = cards;
+    return choice[Draw() % choice.size()];
+}
+
 void Bot::Assemble() {
-    // A random card of those the player may pick: an arm first, then a leg.
-    SceneObject* line = Shown(kArmRow);
-    if (!line) line = Shown(kLegRow);
+    // An unlocked card of the row shown: an arm first, then a leg.
+    const bool arms = Shown(kArmRow) != nullptr;
+    SceneObject* line = arms ? Shown(kArmRow) : Shown(kLegRow);
     std::vector<SceneObject*> cards;
     for (SceneObject* c : line->GetTransform().Children()) {
         Button* button = c->GetComponent<Button>();
         if (c->ActiveInHierarchy() && button && button->IsInteractable()) cards.push_back(c);
     }
     if (cards.empty()) return;
-    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
-    Tap(*cards[(rng_ >> 33) % cards.size()]);
+    std::string& chosen = arms ? arm_ : leg_;
+    SceneObject* card = nullptr;
+    // A press the row has not taken yet is repeated on the same card.
+    for (SceneObject* c : cards)
+        if (!chosen.empty() && c->Tag() == chosen) card = c;
+    if (!card) {
+        // A loadout unlike the last level's: another arm when there is one, else another leg.
+        const std::string& avoid = arms ? lastArm_ : (arm_ == lastArm_ ? lastLeg_ : kNone);
+        card = Pick(cards, avoid);
+        chosen = card->Tag();
+    }
+    Tap(*card);
 }
 
 void Bot::Fight() {
@@ -110,8 +158,7 @@ void Bot::Fight() {
         return;
     }
     // Now and then the bot lets go for half a second: the robot guards while nobody touches it.
-    rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;
-    if (held_ && (rng_ >> 33) % 150 == 0) {
+    if (held_ && Draw() % 150 == 0) {
         input.PointerUp(c.x, c.y);
         held_ = false;
         wait_ = 25;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rb {
 
@@ -19,6 +20,10 @@ class Bot {
 
     Bot(GameRuntime& game, std::uint64_t seed);
 
+    /// The screen the game shows now, as the bot reads it (a test ad on screen counts as
+    /// Other). Depends on the scene only, so a replay without a bot reads the same phases.
+    static Phase See(GameRuntime& game);
+
     /// Looks at the scene and sends this frame's input; call once before each frame.
     void Step();
     /// The phase seen by the last Step.
@@ -28,6 +33,9 @@ class Bot {
 
   private:
     void Tap(SceneObject& element);
+    std::uint32_t Draw();
+    // Picks one of the unlocked cards of a row, avoiding `avoid` when another one is there.
+    SceneObject* Pick(const std::vector<SceneObject*>& cards, const std::string& avoid);
     void Assemble();
     void Fight();
     // The tower level: drives towards the enemy with the stick held fully over.
@@ -41,6 +49,8 @@ class Bot {
     int wait_ = 0;
     bool held_ = false;
     int adsClosed_ = 0;
+    // The loadout of the last level and the one being fitted now (card tags).
+    std::string lastArm_, lastLeg_, arm_, leg_;
 };
 
 }  // namespace rb

@@ -7,6 +7,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
+#include "platform/services/LocalDevice.hpp"
 #include "platform/services/ServicePump.hpp"
 #include "platform/services/SettingsLoader.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
@@ -42,7 +43,9 @@ GameRuntime::~GameRuntime() {
     prefs_.reset();
 }
 
-Input& GameRuntime::GetInput() { return scene_->System<Input>(); }
+Input& GameRuntime::GetInput() {
+    return scene_->System<Input>();
+}
 
 void GameRuntime::RunFor(double seconds) {
     const double step = Clock::kFixedStep;
@@ -57,8 +60,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     std::unique_ptr<GameRuntime> rt(new GameRuntime());
 
     SettingsSources sources;
-    sources.filePath = options.settingsFile.empty() ? SettingsLoader::DefaultPath()
-                                                    : options.settingsFile;
+    sources.filePath =
+        options.settingsFile.empty() ? SettingsLoader::DefaultPath() : options.settingsFile;
     if (options.useEnvironment) sources.environment = SettingsLoader::ProcessEnvironment();
     sources.overrides = options.settingOverrides;
     SettingsResult settings = SettingsLoader::Load(sources);
@@ -68,20 +71,33 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     }
     rt->settings_ = settings.settings;
 
-    if (options.memoryStore || (options.fresh && options.store.empty())) {
+    if (options.startingStore) {
         rt->prefs_ = std::make_unique<Prefs>(Prefs::InMemory());
+        for (const PrefEntry& e : *options.startingStore) {
+            if (e.value.IsInt())
+                rt->prefs_->WriteInt(e.key, e.value.AsInt());
+            else
+                rt->prefs_->WriteString(e.key, e.value.AsString());
+        }
+    } else if (options.memoryStore || (options.fresh && options.store.empty())) {
+        rt->prefs_ = std::make_unique<Prefs>(Prefs::InMemory());
+    } else if (options.openStore) {
+        rt->prefs_ = std::make_unique<Prefs>(options.openStore());
     } else {
         std::filesystem::path store = options.store;
         if (store.empty() && !rt->settings_.dataDirectory.empty())
             store = std::filesystem::path(rt->settings_.dataDirectory) / "prefs.db";
         if (store.empty()) store = DefaultPrefsPath();
         if (store.empty()) {
-            *error = "no place for the preferences store: set XDG_DATA_HOME or HOME, or pass a path";
+            *error =
+                "no place for the preferences store: set XDG_DATA_HOME or HOME, or pass a path";
             return nullptr;
         }
         if (options.fresh && !SetAside(store, error)) return nullptr;
         rt->prefs_ = std::make_unique<Prefs>(Prefs::Open(store));
     }
+
+    rt->startingStore_ = rt->prefs_->Entries();
 
     rt->scene_ = std::make_unique<Scene>();
     Scene* scene = rt->scene_.get();
@@ -93,6 +109,10 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     config.eventLogPath = options.eventLogPath;
     rt->services_ = std::make_unique<Services>(config);
     rt->services_->prefs = rt->prefs_.get();
+    if (options.wallClock) {
+        const std::time_t now = *options.wallClock;
+        rt->services_->device = std::make_unique<LocalDevice>([now] { return now; });
+    }
     scene->SetServices(rt->services_.get());
     scene->System<ServicePump>();
     scene->System<Input>().SetScreenSize(options.screenWidth, options.screenHeight);

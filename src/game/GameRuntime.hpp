@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/services/Settings.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "platform/storage/PrefsBackend.hpp"
 
 namespace rb {
 
@@ -27,6 +31,15 @@ struct RuntimeOptions {
     bool fresh = false;
     /// Keep the store in memory only (tests, benchmarks).
     bool memoryStore = false;
+    /// Opens the store in place of the SQLite file (the browser's storage); `store` is then not
+    /// used, and `fresh` still keeps the session in memory. A null result keeps the session in
+    /// memory (degraded).
+    std::function<std::unique_ptr<PrefsBackend>()> openStore;
+    /// Start from exactly these store contents, kept in memory only (replays): `store` and
+    /// `fresh` are then not used and no file is touched.
+    std::optional<std::vector<PrefEntry>> startingStore;
+    /// The wall-clock time the device reports for today's date; unset: the system clock.
+    std::optional<std::time_t> wallClock;
     /// Seed of the game's random source and of the test ad network.
     std::uint64_t seed = 1;
     /// Settings file; empty: assets/settings.json.
@@ -45,7 +58,7 @@ struct RuntimeOptions {
 /// The composition root: settings, the preferences store, the local services, the component
 /// registry and the scene, wired together and ready to run frames. One per running game.
 class GameRuntime {
-public:
+  public:
     /// Builds the game. On failure returns null and puts every problem, one per line, in error.
     static std::unique_ptr<GameRuntime> Create(const RuntimeOptions& options, std::string* error);
     ~GameRuntime();
@@ -56,17 +69,20 @@ public:
     Input& GetInput();
     const Settings& GetSettings() const { return settings_; }
     const ComponentRegistry& Registry() const { return registry_; }
+    /// The store's contents as opened, before the scene touched it.
+    const std::vector<PrefEntry>& StartingStore() const { return startingStore_; }
 
     /// Runs one frame of realDelta seconds.
     void Frame(double realDelta) { scene_->Frame(realDelta); }
     /// Runs frames of the fixed step until `seconds` of real time have passed.
     void RunFor(double seconds);
 
-private:
+  private:
     GameRuntime() = default;
     Settings settings_;
     ComponentRegistry registry_;
     std::unique_ptr<Prefs> prefs_;
+    std::vector<PrefEntry> startingStore_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Scene> scene_;
 };

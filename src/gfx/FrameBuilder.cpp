@@ -17,13 +17,6 @@
 namespace rb {
 namespace {
 
-template <class T>
-T* Live(const SceneObject& o) {
-    for (T* c : o.GetComponents<T>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 bool FiniteMatrix(const Mat4& m) {
     for (float v : m.m)
         if (!std::isfinite(v)) return false;
@@ -68,11 +61,6 @@ void WorldBounds(const MeshRenderer& mr, Vec3& lo, Vec3& hi) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-}
-
-std::uint8_t Byte(float v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 std::uint32_t Hash(std::uint32_t x) {
@@ -147,7 +135,7 @@ void FrameBuilder::AddMeshes(Scene& scene, RenderFrame& out) {
         MeshBatch& batch = out.batches[it->second];
         (inst.color[3] < 0.995f ? batch.transparent : batch.opaque).push_back(inst);
         ++out.counts.meshes;
-        if (Outline* o = Live<Outline>(mr->Owner())) {
+        if (Outline* o = mr->Owner().GetLiveComponent<Outline>()) {
             MeshInstance hull = inst;
             hull.color[0] = o->color.r;
             hull.color[1] = o->color.g;
@@ -170,7 +158,7 @@ void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
     std::vector<Ground> grounds;
     for (SceneObject* o : scene.FindWithTag(settings_.groundTag)) {
         if (!o->ActiveInHierarchy()) continue;
-        if (MeshRenderer* mr = Live<MeshRenderer>(*o)) {
+        if (MeshRenderer* mr = o->GetLiveComponent<MeshRenderer>()) {
             Ground g{};
             WorldBounds(*mr, g.lo, g.hi);
             g.bounded = true;
@@ -184,7 +172,7 @@ void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
 
     for (Rigidbody* body : scene.FindAll<Rigidbody>()) {
         if (!body->IsActiveAndEnabled()) continue;
-        MeshRenderer* mr = Live<MeshRenderer>(body->Owner());
+        MeshRenderer* mr = body->Owner().GetLiveComponent<MeshRenderer>();
         if (!mr) continue;
         Vec3 lo, hi;
         WorldBounds(*mr, lo, hi);
@@ -256,7 +244,13 @@ void FrameBuilder::AddParticles(Scene& scene, const Quat& cameraRotation, Render
             if (!std::isfinite(q[0].x + q[2].y + q[1].z)) continue;
             ParticleVertex v[4];
             for (int k = 0; k < 4; ++k)
-                v[k] = {q[k].x, q[k].y, q[k].z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(alpha)};
+                v[k] = {q[k].x,
+                        q[k].y,
+                        q[k].z,
+                        Color::ToByte(c.r),
+                        Color::ToByte(c.g),
+                        Color::ToByte(c.b),
+                        Color::ToByte(alpha)};
             out.particles.insert(out.particles.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
             ++out.counts.particles;
         }

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "gfx/PartMesh.hpp"
 #include "gfx/PrimitiveMesh.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
 namespace rb {
 namespace {
+
+MeshData Make(const std::string& shape, Vec3 size) {
+    return PartMesh::Has(shape) ? PartMesh::Build(shape, size)
+                                : PrimitiveMesh::ForRenderer(shape, size);
+}
 
 long Millimetres(float v) {
     if (!std::isfinite(v)) return 1000;
@@ -23,9 +29,10 @@ int MeshLibrary::Add(MeshData mesh) {
 
 MeshLibrary::Entry MeshLibrary::Acquire(const std::string& name, Vec3 size) {
     std::string shape = name;
-    if (!MeshRenderer::IsPrimitive(name)) {
+    if (!MeshRenderer::IsPrimitive(name) && !PartMesh::Has(name)) {
         if (reported_.size() < 64 && reported_.insert(name).second)
-            Log::Error("renderer: mesh \"" + name + "\" is not a primitive; drawn as a box");
+            Log::Error("renderer: mesh \"" + name +
+                       "\" is not a primitive or a part model; drawn as a box");
         shape = "box";
     }
     long mx = Millimetres(size.x), my = Millimetres(size.y), mz = Millimetres(size.z);
@@ -38,15 +45,13 @@ MeshLibrary::Entry MeshLibrary::Acquire(const std::string& name, Vec3 size) {
         // Too many sizes: one unit mesh per shape, scaled by the caller.
         std::string unitKey = shape + "|unit";
         auto it = byKey_.find(unitKey);
-        int id = it != byKey_.end()
-                     ? it->second
-                     : (byKey_[unitKey] = Add(PrimitiveMesh::ForRenderer(shape, {1, 1, 1})));
+        int id = it != byKey_.end() ? it->second : (byKey_[unitKey] = Add(Make(shape, {1, 1, 1})));
         Vec3 scale = rounded;
         if (shape == "sphere") scale = {rounded.x, rounded.x, rounded.x};
         if (shape == "capsule" || shape == "cylinder") scale = {rounded.x, rounded.y, rounded.x};
         return {id, scale};
     }
-    int id = Add(PrimitiveMesh::ForRenderer(shape, rounded));
+    int id = Add(Make(shape, rounded));
     byKey_[key] = id;
     return {id, {1, 1, 1}};
 }

@@ -10,8 +10,8 @@
 
 namespace rb {
 
-/// The meshes the renderer has built, one per primitive name and size (sizes rounded to a
-/// millimetre), each with a stable id for the GPU side to mirror. Meshes are never freed while
+/// The meshes the renderer has built, one per primitive or part model name and size (sizes rounded
+/// to a millimetre), each with a stable id for the GPU side to mirror. Meshes are never freed while
 /// the library lives; past kMaxMeshes new sizes share a unit mesh that the caller scales.
 class MeshLibrary {
   public:
@@ -25,7 +25,7 @@ class MeshLibrary {
     };
 
     /// The mesh for a MeshRenderer's `mesh` name and `size`, built on first use. A name that is
-    /// not a primitive is drawn as a box and reported once.
+    /// is neither a primitive nor a part model (PartMesh) is drawn as a box and reported once.
     Entry Acquire(const std::string& name, Vec3 size);
     /// The mesh with an id returned by Acquire; valid while the library lives.
     const MeshData& Get(int id) const { return meshes_[static_cast<std::size_t>(id)]; }

@@ -33,7 +33,7 @@ void AddFlat(MeshData& m, std::initializer_list<Vec3> corners, Vec3 normal) {
         AddTriangle(m, ids[0], ids[i], ids[i + 1], normal);
 }
 
-float Component(Vec3 v, int axis) {
+float AxisOf(Vec3 v, int axis) {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
@@ -94,7 +94,7 @@ MeshData PrimitiveMesh::Box(Vec3 size, float bevel) {
     for (int a = 0; a < 3; ++a)
         for (float sgn : {-1.0f, 1.0f}) {
             int u = (a + 1) % 3, v = (a + 2) % 3;
-            float ha = Component(h, a) * sgn, hu = Component(h, u) - b, hv = Component(h, v) - b;
+            float ha = AxisOf(h, a) * sgn, hu = AxisOf(h, u) - b, hv = AxisOf(h, v) - b;
             Vec3 n = FromAxes(a, sgn, u, 0, v, 0);
             AddFlat(m,
                     {FromAxes(a, ha, u, -hu, v, -hv), FromAxes(a, ha, u, hu, v, -hv),
@@ -109,7 +109,7 @@ MeshData PrimitiveMesh::Box(Vec3 size, float bevel) {
     for (int a1 = 0; a1 < 3; ++a1)
         for (int a2 = a1 + 1; a2 < 3; ++a2) {
             int a3 = 3 - a1 - a2;
-            float h1 = Component(h, a1), h2 = Component(h, a2), h3 = Component(h, a3) - b;
+            float h1 = AxisOf(h, a1), h2 = AxisOf(h, a2), h3 = AxisOf(h, a3) - b;
             for (float s1 : {-1.0f, 1.0f})
                 for (float s2 : {-1.0f, 1.0f}) {
                     Vec3 n = FromAxes(a1, s1, a2, s2, a3, 0);

@@ -12,11 +12,6 @@
 namespace rb {
 namespace {
 
-std::uint8_t Byte(float v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -51,10 +46,10 @@ UiVertex UiPainter::Vertex(Vec2 p, Color c, UiRect shape, float radius) const {
     UiVertex v;
     v.x = p.x;
     v.y = p.y;
-    v.r = Byte(c.r);
-    v.g = Byte(c.g);
-    v.b = Byte(c.b);
-    v.a = Byte(c.a);
+    v.r = Color::ToByte(c.r);
+    v.g = Color::ToByte(c.g);
+    v.b = Color::ToByte(c.b);
+    v.a = Color::ToByte(c.a);
     v.centerX = shape.x + shape.width * 0.5f;
     v.centerY = shape.y + shape.height * 0.5f;
     v.halfWidth = shape.width * 0.5f;
@@ -131,12 +126,39 @@ char32_t UiPainter::IconFor(std::string_view sprite) {
         char32_t glyph;
     };
     static constexpr Icon kIcons[] = {
-        {"close", U'\u2715'}, {"cross", U'\u2715'},    {"exit", U'\u2715'},  {"play", U'\u25B6'},
-        {"video", U'\u25B6'}, {"ad", U'\u25B6'},       {"star", U'\u2605'},  {"heart", U'\u2665'},
-        {"life", U'\u2665'},  {"check", U'\u2713'},    {"tick", U'\u2713'},  {"done", U'\u2713'},
-        {"arrow", U'\u279C'}, {"next", U'\u279C'},     {"hand", U'\u261D'},  {"finger", U'\u261D'},
-        {"tutor", U'\u261D'}, {"sword", U'\u2694'},    {"saber", U'\u2694'}, {"coin", U'\u25CF'},
-        {"money", U'\u25CF'}, {"settings", U'\u2699'}, {"gear", U'\u2699'},
+        {"close", U'\u2715'},
+        {"cross", U'\u2715'},
+        {"exit", U'\u2715'},
+        {"play", U'\u25B6'},
+        {"video", U'\u25B6'},
+        {"ad", U'\u25B6'},
+        {"star", U'\u2605'},
+        {"heart", U'\u2665'},
+        {"life", U'\u2665'},
+        {"check", U'\u2713'},
+        {"tick", U'\u2713'},
+        {"done", U'\u2713'},
+        {"arrow", U'\u279C'},
+        {"next", U'\u279C'},
+        {"hand", U'\u261D'},
+        {"finger", U'\u261D'},
+        {"tutor", U'\u261D'},
+        {"sword", U'\u2694'},
+        {"saber", U'\u2694'},
+        {"coin", U'\u25CF'},
+        {"money", U'\u25CF'},
+        {"settings", U'\u2699'},
+        {"gear", U'\u2699'},
+        // The part kinds: a toothed wheel for the chainsaw, crossed blades for the saber, the
+        // hammer, a jet for the turbine, a spoked wheel for the roller, a coil for the spring.
+        {"jainsaw", U'\u2699'},
+        {"chainsaw", U'\u2699'},
+        {"sabel", U'\u2694'},
+        {"hammer", U'\u2692'},
+        {"turbine", U'\u2708'},
+        {"rolic", U'\u2638'},
+        {"roller", U'\u2638'},
+        {"spring", U'\u2307'},
     };
     for (const std::string& word : Words(sprite))
         for (const Icon& icon : kIcons)

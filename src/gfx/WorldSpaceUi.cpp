@@ -15,13 +15,6 @@
 namespace rb {
 namespace {
 
-template <class T>
-T* Live(const SceneObject& o) {
-    for (T* c : o.GetComponents<T>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 bool IsUiObject(const SceneObject& o) {
     return o.GetComponent<RectLayout>() || o.GetComponent<Image>() || o.GetComponent<Text>();
 }
@@ -66,9 +59,9 @@ void Visit(SceneObject& o, const RectLayout::Frame& frame, float depth,
            std::vector<WorldSpaceUi::Item>& out) {
     WorldSpaceUi::Item it;
     it.item.object = &o;
-    it.item.image = Live<Image>(o);
-    it.item.text = Live<Text>(o);
-    it.item.button = Live<Button>(o);
+    it.item.image = o.GetLiveComponent<Image>();
+    it.item.text = o.GetLiveComponent<Text>();
+    it.item.button = o.GetLiveComponent<Button>();
     if (it.item.image || it.item.text) {
         it.item.rect = frame.ScreenRect();
         it.unitScale = std::fabs(frame.scale.y);

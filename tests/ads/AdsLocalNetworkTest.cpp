@@ -12,7 +12,7 @@
 namespace rb::test {
 namespace {
 
-const std::string kSdkKey = "Local_test_key_" + std::string(71, 'x');
+const std::string kLocalSdkKey = "Local_test_key_" + std::string(71, 'x');
 
 class AdsLocalNetworkTest : public AdsFixture {
   protected:
@@ -35,9 +35,9 @@ class AdsLocalNetworkTest : public AdsFixture {
 };
 
 TEST_F(AdsLocalNetworkTest, ConsentBannerAndARewardedAdFromLoadToGrant) {
-    ASSERT_EQ(kSdkKey.size(), 86u);
+    ASSERT_EQ(kLocalSdkKey.size(), 86u);
     ADS& ads = scene.CreateObject("Ads").AddComponent<ADS>();
-    ads.sdkKey = kSdkKey;
+    ads.sdkKey = kLocalSdkKey;
     ads.bannerAdUnitId = kBannerUnit;
     AddAnalytics();
     AddRewardManager("Saber");
@@ -72,7 +72,7 @@ TEST_F(AdsLocalNetworkTest, ConsentBannerAndARewardedAdFromLoadToGrant) {
     EXPECT_TRUE(network().IsRewardedAdReady(kRewardedUnit)) << "the next ad is loaded";
 
     for (const LogLine& line : log.Lines())
-        EXPECT_EQ(line.text.find(kSdkKey), std::string::npos) << "the SDK key reached the log";
+        EXPECT_EQ(line.text.find(kLocalSdkKey), std::string::npos) << "the SDK key reached the log";
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 

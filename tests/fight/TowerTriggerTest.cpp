@@ -14,24 +14,18 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/Text.hpp"
+#include "support/Expect.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rb {
 namespace {
 
+using test::ExpectAt;
 using test::GameFixture;
 
 constexpr Vec3 kPlayerReturn{5, -5, -4};
 constexpr Vec3 kEnemyStart{-0.5f, 0, 4};
 constexpr Vec3 kPlayerStart{0.5f, 0, 0};
-
-void ExpectAt(const SceneObject& o, Vec3 p) {
-    SCOPED_TRACE(o.Name());
-    const Vec3 at = o.GetTransform().Position();
-    EXPECT_FLOAT_EQ(at.x, p.x);
-    EXPECT_FLOAT_EQ(at.y, p.y);
-    EXPECT_FLOAT_EQ(at.z, p.z);
-}
 
 // A tower arena: a static trigger zone at z = 9..11, the two robots on lanes crossing it, the
 // walls (down, as on a tower level) and the end screen (hidden). Each robot is a root object

@@ -7,19 +7,14 @@
 #include "flow/NewPlaneAppear.hpp"
 #include "flow/PlaceEnemyOnStart.hpp"
 #include "platform/ui/Button.hpp"
+#include "support/Expect.hpp"
 #include "support/GameFixture.hpp"
 
 namespace rb {
 namespace {
 
+using test::ExpectAt;
 using test::GameFixture;
-
-void ExpectAt(const SceneObject& o, Vec3 p) {
-    const Vec3 at = o.GetTransform().Position();
-    EXPECT_FLOAT_EQ(at.x, p.x);
-    EXPECT_FLOAT_EQ(at.y, p.y);
-    EXPECT_FLOAT_EQ(at.z, p.z);
-}
 
 TEST(PlaceEnemyOnStart, EveryShowingAndHidingPutsTheEnemyBackWhereItStartedInTheWorld) {
     GameFixture fx;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "PlayWindow.hpp"
 #include "PngImage.hpp"
 #include "support/TempDir.hpp"
 
@@ -13,24 +14,15 @@ namespace {
 
 const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
 
-bool Succeeds(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
-
 // Runs the real window under a virtual X server for a moment and looks at the screenshot.
 TEST(PlayScreenshotTest, TheWindowShowsTheSceneItsMeshesAndItsUi) {
-    if (!Succeeds("command -v xvfb-run >/dev/null 2>&1"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (!Succeeds(std::string(RAGBOTS_CLI) + " play --help >/dev/null 2>&1"))
-        GTEST_SKIP() << "built without the play command";
+    if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     std::string shot = dir.File("shot.png"), log = dir.File("play.log");
-    // Mesa's and X's own allocations outlive the process; leak checking is for our code's tests.
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x960x24' " +
-                          std::string(RAGBOTS_CLI) + " play --fresh --scene " +
+    std::string command = test::PlayUnderXvfb() + " --fresh --scene " +
                           (kData / "probe.json").string() + " --shot-at 0.4:" + shot +
                           " --quit-at 0.5 >" + log + " 2>&1";
-    ASSERT_TRUE(Succeeds(command)) << test::ReadFileBytes(log);
+    ASSERT_TRUE(test::Succeeds(command)) << test::ReadFileBytes(log);
 
     test::PngImage img = test::PngImage::Load(shot);
     ASSERT_EQ(img.width, 390) << test::ReadFileBytes(log);

@@ -24,9 +24,12 @@
 #include "prototypes/RobberInCOL.hpp"
 #include "prototypes/RobberPizza.hpp"
 #include "prototypes/RopeCut.hpp"
+#include "support/Expect.hpp"
 
 namespace rb {
 namespace {
+
+using test::Quoted;
 
 std::filesystem::path SceneDir() {
     return MainScenePath().parent_path() / "prototypes";
@@ -154,10 +157,6 @@ CliRun RunCli(const std::string& args) {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
-}
-
-std::string Quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
 }
 
 const SceneCase kScenes[] = {

@@ -12,11 +12,12 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/RectLayout.hpp"
+#include "support/Expect.hpp"
 
 namespace rb {
 namespace {
 
-constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
+using test::kPlayerPelvis;
 constexpr const char* kLegSlots[] = {"PlayerRobot/Body/Balance/Pelvis/Thigh.L/Shin.L/LegSlot.L/",
                                      "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R/"};
 

@@ -17,40 +17,12 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "scenario/ShippedGame.hpp"
 
 namespace rb {
 namespace {
 
-struct ShippedGame {
-    LogCapture log;
-    std::unique_ptr<GameRuntime> game;
-    std::unique_ptr<Bot> bot;
-
-    explicit ShippedGame(std::vector<std::string> settings = {}) {
-        RuntimeOptions options;
-        options.memoryStore = true;
-        options.useEnvironment = false;
-        options.settingOverrides = std::move(settings);
-        std::string error;
-        game = GameRuntime::Create(options, &error);
-        if (!game) throw std::runtime_error(error);
-        bot = std::make_unique<Bot>(*game, 3);
-    }
-    Scene& GetScene() { return game->GetScene(); }
-    void Step() {
-        bot->Step();
-        game->Frame(Clock::kFixedStep);
-    }
-    /// Steps until the bot reaches phase or the game time runs out; true if it got there.
-    bool PlayUntil(Bot::Phase phase, double seconds) {
-        const double end = GetScene().GetClock().Time() + seconds;
-        while (GetScene().GetClock().Time() < end) {
-            Step();
-            if (bot->Current() == phase) return true;
-        }
-        return false;
-    }
-};
+using test::ShippedGame;
 
 TEST(ShippedGame, LoadsAndIdlesOnTheAssemblyScreenWithoutErrors) {
     ShippedGame g;
@@ -187,7 +159,7 @@ TEST(ShippedGame, ThreeLevelsInARowStripTheRobotAndDoNotAccumulateBodies) {
 // With an ad network that never fills, the offered item cannot be paid for: "no thanks"
 // appears two seconds after the offer, leads back to the assembly screen, and levels go on.
 TEST(ShippedGame, WithNoAdsTheGamePlaysOnThroughNoThanks) {
-    ShippedGame g({"testAdNetwork.fillRate=0"});
+    ShippedGame g(std::vector<std::string>{"testAdNetwork.fillRate=0"});
     for (int level = 0; level < 2; ++level) {
         ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 20)) << "level " << level;
         ASSERT_TRUE(g.PlayUntil(Bot::Phase::EndScreen, 120)) << "level " << level;

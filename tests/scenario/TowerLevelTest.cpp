@@ -2,8 +2,6 @@
 // tower with no health at stake.
 #include <gtest/gtest.h>
 
-#include "platform/physics/Collider.hpp"
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,9 +12,11 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "support/Expect.hpp"
 
 namespace rb {
 namespace {
@@ -69,7 +69,7 @@ struct TowerLevel {
     // robot's colliders all sit on children tagged as parts).
 };
 
-constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
+using test::kPlayerPelvis;
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
 constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";

@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
     simCmd->add_option("--events", sim.events, "Write the event log to this file");
     simCmd->add_option("--script", sim.script, "Play this input script");
     simCmd->add_option("--set", sim.settings, "Override a setting: key=value (repeatable)");
+    simCmd->add_option("--record", sim.record, "Write a recording of the run to this file");
+
+    rb::ReplayOptions replay;
+    CLI::App* replayCmd = app.add_subcommand("replay", "Play a recording of a sim run back");
+    replayCmd->add_option("file", replay.file, "Recording written by sim --record")->required();
+    replayCmd->add_option("--events", replay.events, "Write the event log to this file");
 
     std::vector<std::string> files;
     CLI::App* validateCmd = app.add_subcommand("validate", "Check scene and prefab files");
@@ -33,6 +39,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     if (*simCmd) return rb::RunSim(sim);
+    if (*replayCmd) return rb::RunReplay(replay);
     if (*validateCmd) return rb::RunValidate(files);
 #ifdef RAGBOTS_HAS_PLAY
     if (*playCmd) return rb::RunPlay(play);

@@ -1,24 +1,23 @@
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 
-#include "game/Bot.hpp"
 #include "app/cli/Commands.hpp"
-#include "fight/PartDestroy.hpp"
-#include "fight/PlayerDamageEvent.hpp"
-#include "fight/RobotsDeath.hpp"
-#include "flow/WinElements.hpp"
-#include "platform/ui/Text.hpp"
+#include "app/cli/LevelTable.hpp"
+#include "app/cli/ReplayFile.hpp"
+#include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputScript.hpp"
-#include "platform/physics/Rigidbody.hpp"
 #include "platform/services/EventLogReader.hpp"
+#include "platform/services/TestAdNetwork.hpp"
 
 namespace rb {
 namespace {
@@ -34,176 +33,125 @@ std::size_t CountComponents(Scene& scene) {
     return n;
 }
 
-// "Kind" names of the fitted parts under a robot's slots.
-std::string Loadout(Scene& scene, const std::string& robot) {
-    std::string out;
-    for (const char* slot : {"/Body/Balance/Pelvis/Spine/UpperArm.R/LowerArm.R/Hand.R/ArmSlot.R",
-                             "/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R"}) {
-        SceneObject* s = scene.FindObject(robot + slot);
-        std::string kind = "-";
-        if (s)
-            for (SceneObject* v : s->GetTransform().Children())
-                if (v->ActiveSelf()) kind = v->Tag();
-        out += (out.empty() ? "" : "+") + kind;
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// The test network's behaviour as settings, so that a replay meets the same network.
+std::vector<std::string> NetworkSettings(const TestAdNetworkSettings& s) {
+    return {"testAdNetwork.fillRate=" + Number(s.fillRate),
+            "testAdNetwork.loadLatencySeconds=" + Number(s.loadLatencySeconds),
+            "testAdNetwork.displayFailureRate=" + Number(s.displayFailureRate),
+            "testAdNetwork.consentDialogState=" + std::to_string(s.consentDialogState),
+            "testAdNetwork.autoCloseSeconds=" + Number(s.autoCloseSeconds)};
+}
+
+// One headless run: the bot plays (or a timed run idles), or a recording is played back.
+struct RunPlan {
+    const char* command = "sim";
+    RuntimeOptions runtime;
+    std::string eventLog;  // empty: a temporary file
+    double seconds = 30.0;
+    int levels = 0;
+    std::optional<InputScript> script;
+    const ReplayFile* replay = nullptr;
+    std::string record;  // write a recording here
+};
+
+// Closes the test ad before the frames at which the recording says the player did.
+class AdCloser {
+  public:
+    explicit AdCloser(const std::vector<std::uint64_t>* frames) : frames_(frames) {}
+    void BeforeFrame(GameRuntime& game) {
+        if (!frames_) return;
+        const std::uint64_t frame = game.GetScene().GetClock().FrameCount() + 1;
+        for (; next_ < frames_->size() && (*frames_)[next_] <= frame; ++next_)
+            if (TestAdNetwork* ads = game.GetServices().LocalAds()) ads->CloseTestAd();
     }
-    return out;
-}
 
-std::string Location(Scene& scene) {
-    for (const char* name : {"First", "Tower", "Second"}) {
-        SceneObject* o = scene.FindObject(std::string("Arena/Locations/") + name);
-        if (o && o->ActiveSelf()) return name;
-    }
-    return "?";
-}
+  private:
+    const std::vector<std::uint64_t>* frames_;
+    std::size_t next_ = 0;
+};
 
-int ReadLevel(GameRuntime& game) {
-    return game.GetPrefs().Has("LevelNumber") ? game.GetPrefs().ReadInt("LevelNumber") : 0;
-}
-
-// What the end screen shows: its caption, the item on offer and the buttons.
-std::string EndScreenShown(Scene& scene) {
-    WinElements* end = nullptr;
-    for (WinElements* w : scene.FindAllIncludingInactive<WinElements>())
-        if (w->Owner().ActiveInHierarchy()) end = w;
-    if (!end) return "-";
-    std::string shown = end->resultPanel ? end->resultPanel->GetText() : "?";
-    auto addItems = [&](const std::vector<Ref<SceneObject>>& items) {
-        for (const Ref<SceneObject>& item : items)
-            if (item && item->ActiveSelf()) shown += ":" + item->Tag();
-    };
-    addItems(end->winObjects);
-    addItems(end->imageObjects);
-    if (end->_get && end->_get->ActiveSelf()) shown += "+get";
-    if (end->_next && end->_next->ActiveSelf()) shown += "+next";
-    return shown;
-}
-
-// Keys holding "true": the offers unlocked so far.
-std::vector<std::string> Unlocked(GameRuntime& game) {
-    std::vector<std::string> keys;
-    for (const PrefEntry& e : game.GetPrefs().Entries())
-        if (!e.value.IsInt() && e.value.AsString() == "true") keys.push_back(e.key);
-    return keys;
-}
-
-// Plays levels with the scripted player, one row per level.
-void PlayLevels(GameRuntime& game, const SimOptions& options, const std::string& eventLog) {
-    Scene& scene = game.GetScene();
-    Bot bot(game, options.seed);
-    int hitsOnEnemy = 0, hitsOnPlayer = 0;
-    game.Frame(Clock::kFixedStep);
-    for (PartDestroy* s : scene.FindAllIncludingInactive<PartDestroy>())
-        s->OnEnemyTakeDamage.Subscribe([&] { ++hitsOnEnemy; });
-    for (PlayerDamageEvent* s : scene.FindAllIncludingInactive<PlayerDamageEvent>())
-        s->OnPlayerTakeDamage.Subscribe([&] { ++hitsOnPlayer; });
-    std::printf("%-5s %-7s %-15s %-15s %-7s %8s %5s %5s %6s %-22s %-9s %3s %6s\n", "level",
-                "place", "player", "enemy", "result", "time", "hits", "taken", "broken",
-                "end screen", "unlocked", "ads", "events");
-    constexpr double kLevelCap = 300.0;
-    for (int played = 0; played < options.levels; ++played) {
-        const int level = ReadLevel(game);
-        hitsOnEnemy = hitsOnPlayer = 0;
-        const double start = scene.GetClock().Time();
-        std::string place, mine, theirs;
-        bool fought = false;
-        std::size_t broken = 0;
-        const std::vector<std::string> unlockedBefore = Unlocked(game);
-        const int adsBefore = bot.AdsClosed();
-        std::string endScreen = "-";
-        RobotsDeath* referee = scene.Find<RobotsDeath>();
-        while (scene.GetClock().Time() - start < kLevelCap) {
-            bot.Step();
-            game.Frame(Clock::kFixedStep);
-            // Pieces broken off this fight live until the end screen destroys them.
-            if (referee) broken = std::max(broken, referee->partDeactivate.size());
-            if (std::getenv("RB_BOT_TRACE"))
-                std::fprintf(stderr, "%.2f phase %d\n", scene.GetClock().Time(),
-                             static_cast<int>(bot.Current()));
-            if (bot.Current() == Bot::Phase::Fight && !fought) {
-                fought = true;
-                place = Location(scene);
-                mine = Loadout(scene, "PlayerRobot");
-                theirs = Loadout(scene, "EnemyRobot");
-            }
-            if (fought && bot.Current() == Bot::Phase::EndScreen) {
-                endScreen = EndScreenShown(scene);
-                break;
-            }
-        }
-        const bool won = ReadLevel(game) > level;
-        const char* result = !fought                                  ? "nofight"
-                             : bot.Current() != Bot::Phase::EndScreen ? "timeout"
-                                                                      : (won ? "win" : "lose");
-        const double levelTime = scene.GetClock().Time() - start;
-        // Through the end screen back to the assembly.
-        for (int i = 0; i < 400 && bot.Current() != Bot::Phase::Assembly; ++i) {
-            bot.Step();
-            game.Frame(Clock::kFixedStep);
-        }
-        std::string unlocked;
-        for (const std::string& key : Unlocked(game))
-            if (std::find(unlockedBefore.begin(), unlockedBefore.end(), key) == unlockedBefore.end())
-                unlocked += (unlocked.empty() ? "" : ",") + key;
-        if (unlocked.empty()) unlocked = "-";
-        std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %-22s %-9s %3d %6zu\n",
-                    level, place.c_str(), mine.c_str(), theirs.c_str(), result, levelTime,
-                    hitsOnEnemy, hitsOnPlayer, broken, endScreen.c_str(), unlocked.c_str(),
-                    bot.AdsClosed() - adsBefore, EventLogReader::ReadFile(eventLog).entries.size());
-    }
-}
-
-}  // namespace
-
-int RunSim(const SimOptions& options) {
+int Run(RunPlan& plan) {
     LogCapture log;
-    RuntimeOptions ro;
-    ro.scene = options.scene;
-    ro.store = options.store;
-    ro.fresh = options.fresh;
-    ro.seed = options.seed;
-    ro.settingOverrides = options.settings;
-    const bool tempEvents = options.events.empty();
-    ro.eventLogPath = tempEvents ? TempEventLog() : options.events;
+    const bool tempEvents = plan.eventLog.empty();
+    plan.runtime.eventLogPath = tempEvents ? TempEventLog() : plan.eventLog;
     std::error_code ec;
-    std::filesystem::remove(ro.eventLogPath, ec);
+    std::filesystem::remove(plan.runtime.eventLogPath, ec);
+    if (!plan.record.empty() && !std::ofstream(plan.record, std::ios::binary | std::ios::trunc)) {
+        std::fprintf(stderr, "ragbots %s: cannot write the recording %s\n", plan.command,
+                     plan.record.c_str());
+        return 2;
+    }
 
     std::string error;
-    std::unique_ptr<GameRuntime> game = GameRuntime::Create(ro, &error);
+    std::unique_ptr<GameRuntime> game = GameRuntime::Create(plan.runtime, &error);
     if (!game) {
-        std::fprintf(stderr, "ragbots sim: cannot start\n%s\n", error.c_str());
+        std::fprintf(stderr, "ragbots %s: cannot start\n%s\n", plan.command, error.c_str());
         for (const std::string& e : log.Texts(LogLevel::Error))
             std::fprintf(stderr, "error: %s\n", e.c_str());
         return 2;
     }
-    if (!options.script.empty()) {
-        std::vector<std::string> errors;
-        std::optional<InputScript> script = InputScript::Load(options.script, &errors);
-        if (!script) {
-            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            return 2;
-        }
-        game->GetInput().Play(std::move(*script));
-    }
+    Input& input = game->GetInput();
+    if (plan.script) input.Play(*plan.script);
+    if (!plan.record.empty()) input.StartRecording(std::make_unique<InputRecorder>());
 
     Scene& scene = game->GetScene();
-    std::printf("ragbots sim: %s, seed %llu, %.2f s of game time at %.2f s steps\n",
-                (options.scene.empty() ? MainScenePath().string() : options.scene).c_str(),
-                static_cast<unsigned long long>(options.seed), options.seconds, Clock::kFixedStep);
+    const Clock& clock = scene.GetClock();
+    const std::string scenePath =
+        plan.runtime.scene.empty() ? MainScenePath().string() : plan.runtime.scene.string();
+    std::printf("ragbots %s: %s, seed %llu, %.2f s of game time at %.2f s steps\n", plan.command,
+                scenePath.c_str(), static_cast<unsigned long long>(plan.runtime.seed), plan.seconds,
+                Clock::kFixedStep);
     std::printf("loaded: %zu objects, %zu components\n", scene.ObjectCount(),
                 CountComponents(scene));
-    if (options.levels > 0) {
-        PlayLevels(*game, options, ro.eventLogPath);
+
+    // Frame lengths come from the recording when replaying, else the fixed step.
+    auto frame = [&] {
+        const std::uint64_t next = clock.FrameCount() + 1;
+        game->Frame(plan.replay ? plan.replay->input.DeltaAt(next, Clock::kFixedStep)
+                                : Clock::kFixedStep);
+    };
+    AdCloser closer(plan.replay ? &plan.replay->adCloses : nullptr);
+    std::vector<std::uint64_t> adCloses;
+    TestAdNetwork* ads = game->GetServices().LocalAds();
+    const std::uint64_t replayFrames = plan.replay ? plan.replay->frames : 0;
+    if (plan.levels > 0) {
+        LevelTable table(*game, plan.runtime.eventLogPath);
+        std::optional<Bot> bot;
+        if (!plan.replay) bot.emplace(*game, plan.runtime.seed);
+        frame();
+        table.Begin();
+        while (plan.replay ? clock.FrameCount() < replayFrames : table.Rows() < plan.levels) {
+            if (bot) {
+                // A test ad the bot closes is recorded before the frame it was closed for.
+                const bool adUp = ads && ads->ShowingAd();
+                bot->Step();
+                if (adUp && !ads->ShowingAd()) adCloses.push_back(clock.FrameCount() + 1);
+            }
+            closer.BeforeFrame(*game);
+            frame();
+            table.AfterFrame();
+        }
     } else {
         // Information lines are printed as they are written, with the game time of their frame.
         const int sink = Log::AddSink([&scene](const LogLine& line) {
             if (line.level == LogLevel::Info)
                 std::printf("%8.2f s  %s\n", scene.GetClock().Time(), line.text.c_str());
         });
-        game->RunFor(options.seconds);
+        const std::uint64_t frames =
+            plan.replay ? replayFrames
+                        : static_cast<std::uint64_t>(plan.seconds / Clock::kFixedStep + 0.5);
+        while (clock.FrameCount() < frames) {
+            closer.BeforeFrame(*game);
+            frame();
+        }
         Log::RemoveSink(sink);
     }
-    const Clock& clock = scene.GetClock();
     std::printf("ran: %llu frames, %llu physics steps, game time %.2f s\n",
                 static_cast<unsigned long long>(clock.FrameCount()),
                 static_cast<unsigned long long>(clock.FixedStepCount()), clock.Time());
@@ -211,7 +159,7 @@ int RunSim(const SimOptions& options) {
                 scene.PendingCallCount(), scene.RoutineCount());
 
     std::map<std::string, int> byName;
-    EventLogContents events = EventLogReader::ReadFile(ro.eventLogPath);
+    EventLogContents events = EventLogReader::ReadFile(plan.runtime.eventLogPath);
     for (const EventLogEntry& e : events.entries) ++byName[e.service + " " + e.name];
     std::printf("events sent: %zu\n", events.entries.size());
     for (auto& [name, count] : byName) std::printf("  %-48s %d\n", name.c_str(), count);
@@ -226,9 +174,85 @@ int RunSim(const SimOptions& options) {
         std::printf("  %s = %s\n", e.key.c_str(),
                     e.value.IsInt() ? std::to_string(e.value.AsInt()).c_str()
                                     : ("\"" + e.value.AsString() + "\"").c_str());
+    std::fflush(stdout);
+
+    int status = errors.empty() ? 0 : 1;
+    if (!plan.record.empty()) {
+        ReplayFile recording;
+        recording.scene = plan.runtime.scene.string();
+        recording.seed = plan.runtime.seed;
+        recording.levels = plan.levels;
+        recording.seconds = plan.seconds;
+        recording.settings = NetworkSettings(game->GetSettings().testAdNetwork);
+        recording.date = plan.runtime.wallClock.value_or(0);
+        recording.store = game->StartingStore();
+        recording.frames = clock.FrameCount();
+        recording.adCloses = std::move(adCloses);
+        recording.input = input.Recorder()->Script();
+        std::string why;
+        if (!recording.Save(plan.record, &why)) {
+            std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
+            status = 2;
+        }
+    }
     game.reset();
-    if (tempEvents) std::filesystem::remove(ro.eventLogPath, ec);
-    return errors.empty() ? 0 : 1;
+    if (tempEvents) std::filesystem::remove(plan.runtime.eventLogPath, ec);
+    return status;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options) {
+    RunPlan plan;
+    RuntimeOptions& ro = plan.runtime;
+    ro.scene =
+        options.scene.empty() ? std::filesystem::path() : std::filesystem::absolute(options.scene);
+    ro.store = options.store;
+    ro.fresh = options.fresh;
+    ro.seed = options.seed;
+    ro.settingOverrides = options.settings;
+    // One date for the whole run, so that a recording can give the replay the same one.
+    ro.wallClock = std::time(nullptr);
+    plan.eventLog = options.events;
+    plan.seconds = options.seconds;
+    plan.levels = options.levels;
+    plan.record = options.record;
+    if (!options.script.empty()) {
+        std::vector<std::string> errors;
+        plan.script = InputScript::Load(options.script, &errors);
+        if (!plan.script) {
+            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return 2;
+        }
+    }
+    return Run(plan);
+}
+
+int RunReplay(const ReplayOptions& options) {
+    std::vector<std::string> errors;
+    std::optional<ReplayFile> recording = ReplayFile::Load(options.file, &errors);
+    if (!recording) {
+        std::fprintf(stderr, "ragbots replay: not a recording\n");
+        for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    RunPlan plan;
+    plan.command = "replay";
+    RuntimeOptions& ro = plan.runtime;
+    ro.scene = recording->scene;
+    ro.seed = recording->seed;
+    // The recorded network behaviour over the shipped settings; the environment is not read,
+    // and the store lives in memory, so a replay never touches a player's store.
+    ro.settingOverrides = recording->settings;
+    ro.useEnvironment = false;
+    ro.startingStore = recording->store;
+    ro.wallClock = recording->date;
+    plan.eventLog = options.events;
+    plan.seconds = recording->seconds;
+    plan.levels = recording->levels;
+    plan.script = recording->input;
+    plan.replay = &*recording;
+    return Run(plan);
 }
 
 }  // namespace rb

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "gfx/FrameBuilder.hpp"
 #include "gfx/PngWriter.hpp"
@@ -15,11 +17,16 @@
 #include "gfx/gl/GlRenderer.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/storage/Prefs.hpp"
 
 namespace rb {
 namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;
+// The end screen's buttons, shown only while it is up.
+constexpr const char* kEndNext = "VictoryScreen/Next";
+constexpr const char* kEndGet = "VictoryScreen/Get";
+constexpr double kEndScreenLinger = 1.5;
 
 double CpuMs(clockid_t clock) {
     timespec ts{};
@@ -47,6 +54,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 DesktopApp::DesktopApp(PlayOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+    bot_.reset();
     game_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -76,7 +84,60 @@ bool DesktopApp::ParseOptions(std::string* error) {
         }
         shots_.push_back(shot);
     }
+    for (const std::string& s : options_.shotsWhen) {
+        // PATH[+SECONDS]:FILE
+        const std::size_t colon = s.find(':');
+        Shot shot;
+        shot.at = -1;
+        std::string when = colon == std::string::npos ? "" : s.substr(0, colon);
+        shot.file = colon == std::string::npos ? "" : s.substr(colon + 1);
+        const std::size_t plus = when.rfind('+');
+        bool ok = true;
+        if (plus != std::string::npos) {
+            char* end = nullptr;
+            const std::string t = when.substr(plus + 1);
+            shot.after = std::strtod(t.c_str(), &end);
+            ok = !t.empty() && *end == '\0' && std::isfinite(shot.after) && shot.after >= 0;
+            when.resize(plus);
+        }
+        shot.path = when;
+        if (!ok || shot.path.empty() || shot.file.empty()) {
+            *error = "--shot-when wants PATH[+SECONDS]:FILE, e.g. VictoryScreen+1:win.png; got \"" +
+                     s + "\"";
+            return false;
+        }
+        shots_.push_back(shot);
+    }
+    if (!options_.prefs.empty() && (options_.store.empty() || options_.fresh)) {
+        *error = "--pref writes into the store given by --store, and not with --fresh";
+        return false;
+    }
+    for (const std::string& p : options_.prefs) {
+        if (p.find('=') == std::string::npos || p.front() == '=') {
+            *error = "--pref wants key=value; got \"" + p + "\"";
+            return false;
+        }
+    }
+    if (options_.bot && !options_.script.empty()) {
+        *error = "--bot and --script both drive the pointer; give one of them";
+        return false;
+    }
     return true;
+}
+
+void DesktopApp::WritePrefs() const {
+    Prefs prefs = Prefs::Open(options_.store);
+    for (const std::string& p : options_.prefs) {
+        const std::size_t eq = p.find('=');
+        const std::string key = p.substr(0, eq), value = p.substr(eq + 1);
+        std::int32_t number = 0;
+        const char* end = value.data() + value.size();
+        auto [ptr, ec] = std::from_chars(value.data(), end, number);
+        if (!value.empty() && ec == std::errc() && ptr == end)
+            prefs.WriteInt(key, number);
+        else
+            prefs.WriteString(key, value);
+    }
 }
 
 bool DesktopApp::OpenWindow(std::string* error) {
@@ -230,6 +291,23 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool DesktopApp::Shown(const char* path) {
+    SceneObject* o = game_->GetScene().FindObject(path);
+    return o && o->ActiveInHierarchy();
+}
+
+void DesktopApp::StepBot() {
+    // The scripted player lingers on each end screen, so that it can be seen.
+    if (Shown(kEndNext) || Shown(kEndGet)) {
+        const double now = game_->GetScene().GetClock().UnscaledTime();
+        if (endShownAt_ < 0) endShownAt_ = now;
+        if (now - endShownAt_ < kEndScreenLinger) return;
+    } else {
+        endShownAt_ = -1;
+    }
+    bot_->Step();
+}
+
 int DesktopApp::Run() {
     std::string error;
     if (!ParseOptions(&error)) {
@@ -272,6 +350,7 @@ int DesktopApp::Run() {
                      "ragbots play: no display; drawing offscreen (only --shot-at shows it)\n");
     }
 
+    if (!options_.prefs.empty()) WritePrefs();
     RuntimeOptions ro;
     ro.scene = options_.scene;
     ro.store = options_.store;
@@ -287,6 +366,7 @@ int DesktopApp::Run() {
         return 2;
     }
     if (script) game_->GetInput().Play(std::move(*script));
+    if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
                                                 game_->GetSettings().ads.bannerAdUnitId);
@@ -314,15 +394,22 @@ int DesktopApp::Run() {
     Uint64 last = start;
     double nextStats = 1.0;
     int exitCode = 0;
+    const bool stepped = options_.step > 0;
+    long frames = 0;
     while (!quit_) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         double dt = std::min(Seconds(frameStart - last), kMaxFrameSeconds);
         last = frameStart;
-        const double elapsed = Seconds(frameStart - start);
+        if (stepped) dt = options_.step;
+        ++frames;
+        // With a fixed step the run's clock is the game time after this frame.
+        const double elapsed =
+            stepped ? static_cast<double>(frames) * options_.step : Seconds(frameStart - start);
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (bot_) StepBot();
 
         double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         game_->Frame(dt);
@@ -331,12 +418,27 @@ int DesktopApp::Run() {
         builder.Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                       scene.GetClock().UnscaledTime(), frame);
         double t2 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        // A fixed-step run for screenshots draws only the frames it saves: drawing changes
+        // nothing in the game, and a software rasteriser would spend the run on pictures nobody
+        // sees.
+        bool shotDue = false;
+        for (Shot& shot : shots_) {
+            if (shot.at < 0) {
+                SceneObject* o = scene.FindObject(shot.path);
+                if (o && o->ActiveInHierarchy()) shot.at = elapsed + shot.after;
+            }
+            shotDue = shotDue || (!shot.done && shot.at >= 0 && elapsed >= shot.at);
+        }
+        if (stepped && !shots_.empty() && !shotDue) {
+            if (options_.quitAt > 0 && elapsed >= options_.quitAt) quit_ = true;
+            continue;
+        }
         GlRenderer::Stats drawn =
             renderer->Draw(frame, meshes, atlas.get(), drawableW_, drawableH_);
         double t3 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
 
         for (Shot& shot : shots_) {
-            if (shot.done || elapsed < shot.at) continue;
+            if (shot.done || shot.at < 0 || elapsed < shot.at) continue;
             shot.done = true;
             std::vector<std::uint8_t> pixels = renderer->ReadPixels(drawableW_, drawableH_);
             std::string werr;
@@ -349,13 +451,18 @@ int DesktopApp::Run() {
                 exitCode = 1;
             }
         }
+        // A scripted run (fixed step) is over once its last screenshot is saved.
+        bool allSaved = !shots_.empty();
+        for (const Shot& shot : shots_) allSaved = allSaved && shot.done;
+        if (stepped && allSaved) quit_ = true;
         Uint64 swapStart = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(window_);
         Uint64 swapEnd = SDL_GetPerformanceCounter();
 
         // Without a blocking swap (no vertical sync, as under Xvfb) keep to the display's rate.
         double spent = Seconds(swapEnd - frameStart);
-        if (spent < period * 0.9) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+        if (!stepped && spent < period * 0.9)
+            SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 
         if (options_.stats) {
             FrameStats::Sample s;

@@ -13,6 +13,7 @@ union SDL_Event;
 
 namespace rb {
 
+class Bot;
 class GameRuntime;
 class GlRenderer;
 class ServiceScreens;
@@ -31,7 +32,9 @@ class DesktopApp {
 
   private:
     struct Shot {
-        double at = 0;
+        double at = 0;  // the run's clock; -1 until the object at path is first shown
+        std::string path;
+        double after = 0;  // seconds after path is first shown
         std::string file;
         bool done = false;
     };
@@ -43,6 +46,11 @@ class DesktopApp {
     void PointerUp(Vec2 window);
     Vec2 ToScreen(Vec2 window) const;
     void UpdateDrawableSize();
+    // Writes the --pref values into the --store file.
+    void WritePrefs() const;
+    // One frame of the scripted player's input.
+    void StepBot();
+    bool Shown(const char* path);
 
     PlayOptions options_;
     int width_ = 390, height_ = 844;
@@ -53,6 +61,8 @@ class DesktopApp {
     int drawableW_ = 0, drawableH_ = 0;
     std::unique_ptr<GameRuntime> game_;
     std::unique_ptr<ServiceScreens> screens_;
+    std::unique_ptr<Bot> bot_;
+    double endShownAt_ = -1;
     bool quit_ = false;
     bool pointerHeld_ = false;
     bool pressCaptured_ = false;

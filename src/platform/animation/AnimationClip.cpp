@@ -6,30 +6,16 @@
 
 #include "platform/animation/AnimationFiles.hpp"
 #include "platform/animation/AssetIssues.hpp"
+#include "platform/animation/AssetJson.hpp"
 
 namespace rb {
 namespace {
 
 using nlohmann::json;
 
-bool FiniteNumber(const json& j) {
-    return j.is_number() && std::isfinite(j.get<double>());
-}
-
 /// A finite angle small enough to turn into a float without loss of meaning.
 bool Angle(const json& j) {
-    return FiniteNumber(j) && std::fabs(j.get<double>()) <= 1e6;
-}
-
-void RejectUnknownKeys(const json& object, std::initializer_list<std::string_view> known,
-                       const std::string& path, AssetIssues& issues) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == "comment") {
-            if (!it->is_string()) issues.Add(path, "a \"comment\" must be a string");
-        } else if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
-            issues.Add(path, "unknown key \"" + it.key() + "\"");
-        }
-    }
+    return AssetJson::FiniteNumber(j) && std::fabs(j.get<double>()) <= 1e6;
 }
 
 std::vector<AnimationClip::Key> ReadKeys(const json& keys, double length, const std::string& path,
@@ -47,12 +33,12 @@ std::vector<AnimationClip::Key> ReadKeys(const json& keys, double length, const 
             issues.Add(kp, "expected a key object {\"time\": seconds, \"euler\": [x, y, z]}");
             continue;
         }
-        RejectUnknownKeys(k, {"time", "euler"}, kp, issues);
+        AssetJson::RejectUnknownKeys(k, {"time", "euler"}, kp, issues);
         auto t = k.find("time");
         auto e = k.find("euler");
         bool ok = true;
         double time = 0;
-        if (t == k.end() || !FiniteNumber(*t)) {
+        if (t == k.end() || !AssetJson::FiniteNumber(*t)) {
             issues.Add(kp + ".time", "expected a number of seconds");
             ok = false;
         } else {
@@ -94,10 +80,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const json& j, cons
         issues.Add(path, "expected a clip object with \"length\", \"loop\" and \"bones\"");
         return nullptr;
     }
-    RejectUnknownKeys(j, {"length", "loop", "bones"}, path, issues);
+    AssetJson::RejectUnknownKeys(j, {"length", "loop", "bones"}, path, issues);
     double length = 0;
     auto len = j.find("length");
-    if (len == j.end() || !FiniteNumber(*len) || len->get<double>() <= 0) {
+    if (len == j.end() || !AssetJson::FiniteNumber(*len) || len->get<double>() <= 0) {
         issues.Add(at("length"), "expected a number of seconds above 0");
     } else {
         length = len->get<double>();

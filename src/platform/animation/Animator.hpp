@@ -119,4 +119,9 @@ class Animator : public ComponentOf<Animator> {
     bool missingReported_ = false;
 };
 
+/// Sets a bool parameter on the referenced animator; does nothing once it is gone or never set.
+inline void SetBoolIfLive(const Ref<Animator>& animator, std::string_view name, bool value) {
+    if (Animator* a = animator.Get()) a->SetBool(name, value);
+}
+
 }  // namespace rb

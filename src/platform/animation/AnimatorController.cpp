@@ -7,6 +7,7 @@
 
 #include "platform/animation/AnimationFiles.hpp"
 #include "platform/animation/AssetIssues.hpp"
+#include "platform/animation/AssetJson.hpp"
 
 namespace rb {
 namespace {
@@ -15,17 +16,6 @@ using nlohmann::json;
 
 std::string Index(const std::string& path, std::size_t i) {
     return path + "[" + std::to_string(i) + "]";
-}
-
-void RejectUnknownKeys(const json& object, std::initializer_list<std::string_view> known,
-                       const std::string& path, AssetIssues& issues) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == "comment") {
-            if (!it->is_string()) issues.Add(path, "a \"comment\" must be a string");
-        } else if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
-            issues.Add(path, "unknown key \"" + it.key() + "\"");
-        }
-    }
 }
 
 /// A non-empty string member, or nullptr after recording what is wrong.
@@ -37,10 +27,6 @@ const std::string* NameAt(const json& object, const char* key, const std::string
         return nullptr;
     }
     return &it->get_ref<const std::string&>();
-}
-
-bool FiniteNumber(const json& j) {
-    return j.is_number() && std::isfinite(j.get<double>());
 }
 
 /// An optional array member; records a problem and returns nullptr if present but not an array.
@@ -101,7 +87,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                    "\"transitions\"");
         return nullptr;
     }
-    RejectUnknownKeys(j, {"parameters", "states", "defaultState", "transitions"}, "", issues);
+    AssetJson::RejectUnknownKeys(j, {"parameters", "states", "defaultState", "transitions"}, "",
+                                 issues);
     Definition def;
 
     // Parameters.
@@ -113,7 +100,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                 issues.Add(path, "expected {\"name\": ..., \"kind\": \"bool\" or \"trigger\"}");
                 continue;
             }
-            RejectUnknownKeys(p, {"name", "kind", "default"}, path, issues);
+            AssetJson::RejectUnknownKeys(p, {"name", "kind", "default"}, path, issues);
             Parameter param;
             const std::string* name = NameAt(p, "name", path, issues);
             if (name) {
@@ -151,7 +138,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                 issues.Add(path, "expected {\"name\": ..., \"clip\": ...}");
                 continue;
             }
-            RejectUnknownKeys(s, {"name", "clip", "speed"}, path, issues);
+            AssetJson::RejectUnknownKeys(s, {"name", "clip", "speed"}, path, issues);
             State state;
             if (const std::string* name = NameAt(s, "name", path, issues)) {
                 state.name = *name;
@@ -179,7 +166,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                 state.clip = AnimationClip::FromJson(*clip, path + ".clip", issues);
             }
             if (auto sp = s.find("speed"); sp != s.end()) {
-                if (!FiniteNumber(*sp) || sp->get<double>() < 0)
+                if (!AssetJson::FiniteNumber(*sp) || sp->get<double>() < 0)
                     issues.Add(path + ".speed", "expected a number of 0 or more");
                 else
                     state.speed = sp->get<double>();
@@ -212,8 +199,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                 issues.Add(path, "expected {\"from\": ..., \"to\": ..., \"conditions\": [...]}");
                 continue;
             }
-            RejectUnknownKeys(t, {"from", "to", "conditions", "crossFade", "exitTime"}, path,
-                              issues);
+            AssetJson::RejectUnknownKeys(t, {"from", "to", "conditions", "crossFade", "exitTime"},
+                                         path, issues);
             Transition tr;
             bool ok = true;
             if (const std::string* from = NameAt(t, "from", path, issues)) {
@@ -245,7 +232,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                             issues.Add(cp, "expected {\"parameter\": ..., \"equals\": true/false}");
                             continue;
                         }
-                        RejectUnknownKeys(cj, {"parameter", "equals"}, cp, issues);
+                        AssetJson::RejectUnknownKeys(cj, {"parameter", "equals"}, cp, issues);
                         const std::string* name = NameAt(cj, "parameter", cp, issues);
                         if (!name) continue;
                         Condition cond;
@@ -274,13 +261,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(
                 }
             }
             if (auto cf = t.find("crossFade"); cf != t.end()) {
-                if (!FiniteNumber(*cf) || cf->get<double>() < 0)
+                if (!AssetJson::FiniteNumber(*cf) || cf->get<double>() < 0)
                     issues.Add(path + ".crossFade", "expected a number of seconds, 0 or more");
                 else
                     tr.crossFade = cf->get<double>();
             }
             if (auto ex = t.find("exitTime"); ex != t.end()) {
-                if (!FiniteNumber(*ex) || ex->get<double>() < 0 || ex->get<double>() > 1) {
+                if (!AssetJson::FiniteNumber(*ex) || ex->get<double>() < 0 ||
+                    ex->get<double>() > 1) {
                     issues.Add(path + ".exitTime", "expected a fraction of the clip, 0 to 1");
                 } else if (ok && tr.from == kAnyState) {
                     issues.Add(path + ".exitTime", "an exit time needs a named \"from\" state");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace rb {
 
@@ -49,6 +50,9 @@ struct Vec3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color, Color) = default;
+
+    /// A channel of 0..1 as a byte 0..255, rounded; out-of-range values clamp, NaN gives 0.
+    static std::uint8_t ToByte(float v);
 };
 
 /// A unit quaternion rotation. Euler angles are in degrees and apply z first, then x, then y

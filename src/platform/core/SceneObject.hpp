@@ -18,7 +18,7 @@ class Scene;
 /// list of components. Owned by its Scene; create objects through Scene::CreateObject or
 /// Scene::Clone and hold them through Ref<SceneObject>.
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -72,6 +72,14 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
         return out;
     }
+    /// The first component of class T that is enabled on an object active in the hierarchy, or
+    /// nullptr (what is drawn and what runs).
+    template <class T>
+    T* GetLiveComponent() const {
+        for (T* c : GetComponents<T>())
+            if (c->IsActiveAndEnabled()) return c;
+        return nullptr;
+    }
     /// First T on this object or below, depth first; inactive objects only if asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -89,7 +97,7 @@ public:
     /// True once Destroy was called on it or an ancestor (it is removed at the end of the frame).
     bool PendingDestroy() const { return pendingDestroy_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     Scene* scene_;
@@ -138,5 +146,10 @@ RefType RefTypeOf() {
     }
 }
 }  // namespace detail
+
+/// Activates or deactivates the referenced object; does nothing once it is gone or never set.
+inline void SetActiveIfLive(const Ref<SceneObject>& ref, bool active) {
+    if (SceneObject* object = ref.Get()) object->SetActive(active);
+}
 
 }  // namespace rb

@@ -12,15 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
-
 const char* KindName(ComponentRegistry::ArgKind kind) {
     switch (kind) {
         case ComponentRegistry::ArgKind::None:
@@ -58,9 +49,9 @@ void FieldReader::Read() {
     try {
         component_.instance->VisitFields(*this);
     } catch (const std::exception& e) {
-        builder_.Error(
-            component_.file, component_.pointer,
-            "class " + Quoted(component_.type) + " failed to list its fields: " + e.what());
+        builder_.Error(component_.file, component_.pointer,
+                       "class " + JsonText::Quoted(component_.type) +
+                           " failed to list its fields: " + e.what());
         return;
     }
     for (const auto& [fieldName, f] : component_.fields) {
@@ -68,7 +59,8 @@ void FieldReader::Read() {
         std::string known;
         for (const std::string& n : listed_) known += (known.empty() ? "" : ", ") + n;
         builder_.Error(f.file, f.pointer,
-                       "unknown field " + Quoted(f.name) + " of class " + Quoted(component_.type) +
+                       "unknown field " + JsonText::Quoted(f.name) + " of class " +
+                           JsonText::Quoted(component_.type) +
                            (known.empty() ? " (it has no scene-set fields)"
                                           : " (expected one of: " + known + ")"));
     }
@@ -88,8 +80,8 @@ std::optional<FieldReader::Cursor> FieldReader::Take(const char* name, const Fie
     }
     if (rule.required)
         builder_.Error(component_.file, component_.pointer,
-                       "missing required field " + Quoted(name) + " (" + what + ") of class " +
-                           Quoted(component_.type));
+                       "missing required field " + JsonText::Quoted(name) + " (" + what +
+                           ") of class " + JsonText::Quoted(component_.type));
     return std::nullopt;
 }
 
@@ -144,7 +136,7 @@ void FieldReader::Reference(const char* name, RefBase&, const RefType& type,
     if (!c) return;
     const json& j = *c->value;
     const std::string typeName = type.typeName;
-    const std::string target = type.isObject ? "an object" : "a " + Quoted(typeName);
+    const std::string target = type.isObject ? "an object" : "a " + JsonText::Quoted(typeName);
     if (j.is_null()) {
         if (rule.required)
             Fail(*c, "expected a reference to " + target + ", got null (the field is required)");
@@ -172,7 +164,7 @@ void FieldReader::Reference(const char* name, RefBase&, const RefType& type,
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "path" && it.key() != "type")
             Fail(*c, it.key().c_str(),
-                 "unknown key " + Quoted(it.key()) + " (expected one of: path, type)");
+                 "unknown key " + JsonText::Quoted(it.key()) + " (expected one of: path, type)");
     auto pathIt = j.find("path");
     if (pathIt == j.end() || !pathIt->is_string()) {
         Fail(*c, pathIt == j.end()
@@ -200,8 +192,8 @@ void FieldReader::Reference(const char* name, RefBase&, const RefType& type,
             if (comp->type != wanted) continue;
             if (!type.accepts(comp->instance.get())) {
                 Fail(*c, "type",
-                     "expected a " + Quoted(typeName) + " (or a subclass), got class " +
-                         Quoted(wanted));
+                     "expected a " + JsonText::Quoted(typeName) + " (or a subclass), got class " +
+                         JsonText::Quoted(wanted));
                 return;
             }
         } else if (!type.accepts(comp->instance.get())) {
@@ -211,8 +203,9 @@ void FieldReader::Reference(const char* name, RefBase&, const RefType& type,
         break;
     }
     if (!found) {
-        Fail(*c, "object " + Quoted(SceneBuilder::PathOf(*node)) + " has no component " +
-                     (typed ? Quoted(wanted) : "that is a " + Quoted(typeName)));
+        Fail(*c,
+             "object " + JsonText::Quoted(SceneBuilder::PathOf(*node)) + " has no component " +
+                 (typed ? JsonText::Quoted(wanted) : "that is a " + JsonText::Quoted(typeName)));
         return;
     }
     component_.refs[c->key] = {nullptr, found};
@@ -223,9 +216,9 @@ void FieldReader::List(const char* name, ListField& list, const FieldRule& rule)
     if (!c) {
         if (!rule.required && rule.minCount > 0 && !element_)
             builder_.Error(component_.file, component_.pointer,
-                           "missing field " + Quoted(name) + " (a list of at least " +
+                           "missing field " + JsonText::Quoted(name) + " (a list of at least " +
                                std::to_string(rule.minCount) + " elements) of class " +
-                               Quoted(component_.type));
+                               JsonText::Quoted(component_.type));
         return;
     }
     const json& j = *c->value;
@@ -262,7 +255,7 @@ void FieldReader::Value(const char* name, ClickBinding& v, const FieldRule& rule
         if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
             it.key() != "argument")
             Fail(*c, it.key().c_str(),
-                 "unknown key " + Quoted(it.key()) +
+                 "unknown key " + JsonText::Quoted(it.key()) +
                      " (expected one of: target, component, operation, argument)");
     ClickBinding b;
     BlueprintNode* node = nullptr;
@@ -295,7 +288,7 @@ void FieldReader::Value(const char* name, ClickBinding& v, const FieldRule& rule
             Fail(*c, "operation",
                  "expected \"SetActive\" (the one operation of an object itself) or a "
                  "\"component\", got " +
-                     Quoted(b.operation));
+                     JsonText::Quoted(b.operation));
             return;
         }
         auto arg = j.find("argument");
@@ -314,19 +307,20 @@ void FieldReader::Value(const char* name, ClickBinding& v, const FieldRule& rule
     const ComponentRegistry& registry = builder_.Registry();
     if (!registry.Has(b.component)) {
         Fail(*c, "component",
-             "unknown class " + Quoted(b.component) + " (not a registered component)");
+             "unknown class " + JsonText::Quoted(b.component) + " (not a registered component)");
         return;
     }
     if (node && !node->placeholder &&
         std::none_of(node->components.begin(), node->components.end(),
                      [&](const auto& comp) { return comp->type == b.component; }))
         Fail(*c, "component",
-             "object " + Quoted(SceneBuilder::PathOf(*node)) + " has no component " +
-                 Quoted(b.component));
+             "object " + JsonText::Quoted(SceneBuilder::PathOf(*node)) + " has no component " +
+                 JsonText::Quoted(b.component));
     ComponentRegistry::ArgKind kind = ComponentRegistry::ArgKind::None;
     if (!registry.FindOperation(b.component, b.operation, &kind)) {
         Fail(*c, "operation",
-             "class " + Quoted(b.component) + " has no bindable operation " + Quoted(b.operation));
+             "class " + JsonText::Quoted(b.component) + " has no bindable operation " +
+                 JsonText::Quoted(b.operation));
         return;
     }
     ReadBindingArgument(*c, b, kind);
@@ -339,11 +333,11 @@ void FieldReader::ReadBindingArgument(const Cursor& c, ClickBinding& b,
     const json& j = *c.value;
     auto arg = j.find("argument");
     const std::string expected = std::string("expected ") + KindName(kind) + " argument for " +
-                                 Quoted(b.component + "." + b.operation);
+                                 JsonText::Quoted(b.component + "." + b.operation);
     if (kind == Kind::None) {
         if (arg != j.end() && !arg->is_null())
             Fail(c, "argument",
-                 Quoted(b.component + "." + b.operation) + " takes no argument, got " +
+                 JsonText::Quoted(b.component + "." + b.operation) + " takes no argument, got " +
                      JsonValues::Describe(*arg));
         return;
     }

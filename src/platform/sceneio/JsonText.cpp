@@ -94,4 +94,13 @@ std::string JsonText::EscapeKey(std::string_view key) {
     return out;
 }
 
+std::string JsonText::Quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
+
 }  // namespace rb::sceneio

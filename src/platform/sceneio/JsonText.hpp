@@ -22,6 +22,9 @@ class JsonText {
 
     /// Escapes a key for use in a JSON pointer ("~" -> "~0", "/" -> "~1").
     static std::string EscapeKey(std::string_view key);
+
+    /// s between single quotes, for names in messages ('Rigidbody').
+    static std::string Quoted(std::string_view s);
 };
 
 }  // namespace rb::sceneio

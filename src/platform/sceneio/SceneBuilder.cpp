@@ -24,15 +24,6 @@ std::string Index(const std::string& base, std::size_t i) {
     return base + "/" + std::to_string(i);
 }
 
-std::string Quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
-
 bool PrefabNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '.' || c == ' ';
@@ -194,7 +185,7 @@ bool SceneBuilder::CheckKeys(const json& j, int file, const std::string& pointer
         std::string list;
         for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
         Error(file, Key(pointer, it.key()),
-              "unknown key " + Quoted(it.key()) + " (expected one of: " + list + ")");
+              "unknown key " + JsonText::Quoted(it.key()) + " (expected one of: " + list + ")");
         ok = false;
     }
     return ok;
@@ -212,7 +203,7 @@ bool SceneBuilder::ValidName(const json& j, int file, const std::string& pointer
         return false;
     }
     if (name.find('/') != std::string::npos) {
-        Error(file, pointer, "expected a name without '/', got " + Quoted(name));
+        Error(file, pointer, "expected a name without '/', got " + JsonText::Quoted(name));
         return false;
     }
     if (name == ".") {
@@ -332,8 +323,9 @@ int SceneBuilder::LoadPrefabFile(std::string_view prefab, int file, const std::s
     std::string text, problem;
     bool missing = false;
     if (!ReadFile(path, options_.maxFileBytes, text, problem, missing)) {
-        problem = missing ? "prefab " + Quoted(prefab) + " not found: no file " + path.string()
-                          : "prefab " + Quoted(prefab) + ": " + path.string() + ": " + problem;
+        problem =
+            missing ? "prefab " + JsonText::Quoted(prefab) + " not found: no file " + path.string()
+                    : "prefab " + JsonText::Quoted(prefab) + ": " + path.string() + ": " + problem;
         Error(file, pointer, problem);
         prefabFiles_[key] = {-1, problem};
         return -1;
@@ -467,11 +459,12 @@ void SceneBuilder::BuildComponent(const json& j, int file, const std::string& po
         Error(file, Key(pointer, "type"),
               "expected a class name (a string), got " + JsonValues::Describe(*it));
     } else if (!registry_.Has(component->type)) {
-        Error(file, Key(pointer, "type"),
-              "unknown class " + Quoted(component->type) + " (not a registered component)");
+        Error(
+            file, Key(pointer, "type"),
+            "unknown class " + JsonText::Quoted(component->type) + " (not a registered component)");
     } else if (!(component->instance = registry_.Create(component->type))) {
         Error(file, Key(pointer, "type"),
-              "class " + Quoted(component->type) + " cannot be created");
+              "class " + JsonText::Quoted(component->type) + " cannot be created");
     }
     if (auto it = j.find("enabled"); it != j.end())
         if (!JsonValues::ToBool(*it, component->enabled, error))
@@ -561,8 +554,9 @@ void SceneBuilder::ApplyOverride(const json& j, int file, const std::string& poi
                     }
                 if (!found) {
                     Error(file, Key(ep, "type"),
-                          "object " + Quoted(PathOf(*target)) + " has no component " +
-                              Quoted(type) + " at index " + std::to_string(index) + " to override");
+                          "object " + JsonText::Quoted(PathOf(*target)) + " has no component " +
+                              JsonText::Quoted(type) + " at index " + std::to_string(index) +
+                              " to override");
                     continue;
                 }
                 if (auto x = e.find("enabled"); x != e.end())
@@ -609,7 +603,7 @@ std::pair<BlueprintNode*, int> SceneBuilder::FindChild(BlueprintNode& node, std:
 
 BlueprintNode* SceneBuilder::Resolve(BlueprintNode* context, std::string_view path, int file,
                                      const std::string& pointer) {
-    const std::string quoted = Quoted(path);
+    const std::string quoted = JsonText::Quoted(path);
     if (path == ".") {
         if (!context->top) return context;
         Error(file, pointer,
@@ -633,18 +627,19 @@ BlueprintNode* SceneBuilder::Resolve(BlueprintNode* context, std::string_view pa
             return nullptr;
         }
         auto [match, count] = FindChild(*cur, seg);
-        std::string where = cur->top ? std::string("the scene") : Quoted(PathOf(*cur));
+        std::string where = cur->top ? std::string("the scene") : JsonText::Quoted(PathOf(*cur));
         if (count == 0) {
             Error(file, pointer,
                   "no object at path " + quoted + " (" + where + " has no " +
-                      (cur->top ? "root object" : "child") + " named " + Quoted(seg) + ")");
+                      (cur->top ? "root object" : "child") + " named " + JsonText::Quoted(seg) +
+                      ")");
             return nullptr;
         }
         if (count > 1) {
             Error(file, pointer,
                   "ambiguous path " + quoted + ": " + where + " has " + std::to_string(count) +
-                      (cur->top ? " root objects" : " children") + " named " + Quoted(seg) +
-                      "; rename one");
+                      (cur->top ? " root objects" : " children") + " named " +
+                      JsonText::Quoted(seg) + "; rename one");
             return nullptr;
         }
         cur = match;

@@ -7,7 +7,8 @@ namespace rb {
 LocalDevice::LocalDevice(std::function<std::time_t()> now) : now_(std::move(now)) {}
 
 std::string LocalDevice::FormatDate(int year, int month, int day) {
-    char text[32];
+    // Room for any int in each field, so the compiler can prove no truncation.
+    char text[48];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d 00:00:00", month, day, year);
     return text;
 }

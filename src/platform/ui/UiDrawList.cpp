@@ -13,22 +13,15 @@
 namespace rb {
 namespace {
 
-template <class T>
-T* Live(const SceneObject& o) {
-    for (T* c : o.GetComponents<T>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 void Visit(SceneObject& object, Canvas& canvas, const RectLayout::Frame& frame,
            std::vector<UiDrawItem>& out) {
     UiDrawItem item;
     item.object = &object;
     item.canvas = &canvas;
-    item.image = Live<Image>(object);
-    item.text = Live<Text>(object);
-    item.button = Live<Button>(object);
-    bool joystick = Live<Joystick>(object) != nullptr;
+    item.image = object.GetLiveComponent<Image>();
+    item.text = object.GetLiveComponent<Text>();
+    item.button = object.GetLiveComponent<Button>();
+    bool joystick = object.GetLiveComponent<Joystick>() != nullptr;
     if (item.image || item.text || item.button || joystick) {
         item.rect = frame.ScreenRect();
         item.catchesPointer = (item.image && item.image->RaycastTarget()) ||

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "support/Expect.hpp"
 #include "support/Probe.hpp"
 
 namespace rb {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(Transform, WorldPoseComposesParentsAndReparentingKeepsIt) {
     Scene scene;
@@ -51,8 +48,8 @@ TEST(Transform, ReparentingUnderAnInactiveParentDisables) {
 TEST(Math, EulerRoundTripAndOrder) {
     struct Case {
         Vec3 euler;
-    } cases[] = {{{0, 0, 0}}, {{30, 0, 0}}, {{0, 120, 0}}, {{0, 0, 45}}, {{10, 200, 300}},
-                 {{350, 10, 5}}};
+    } cases[] = {{{0, 0, 0}},  {{30, 0, 0}},     {{0, 120, 0}},
+                 {{0, 0, 45}}, {{10, 200, 300}}, {{350, 10, 5}}};
     for (const Case& c : cases) {
         Quat q = Quat::Euler(c.euler);
         Quat back = Quat::Euler(q.ToEuler());

@@ -6,16 +6,13 @@
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
+#include "support/Expect.hpp"
 
 namespace rb {
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::ExpectNear;
 
 float AngleDeg(Vec3 a, Vec3 b) {
     float c = Vec3::Dot(a.Normalized(), b.Normalized());

@@ -27,7 +27,7 @@ std::string One(const char* components, const char* more = "") {
            "]}";
 }
 
-std::string Gadget(const char* fields) {
+std::string GadgetWith(const char* fields) {
     return One((std::string(R"({"type": "Gadget", "fields": )") + fields + "}").c_str(),
                R"(, {"name": "Menu", "components": [{"type": "Clicker"}]}, {"name": "Plain"})");
 }
@@ -110,24 +110,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Components and fields.
         BadFile{"unknown class", One(R"({"type": "Nope"})"), "/objects/0/components/0/type",
                 "unknown class 'Nope'"},
-        BadFile{"unknown field", Gadget(R"({"spede": 3})"), "/objects/0/components/0/fields/spede",
-                "unknown field 'spede' of class 'Gadget'"},
-        BadFile{"int as string", Gadget(R"({"count": "3"})"),
+        BadFile{"unknown field", GadgetWith(R"({"spede": 3})"),
+                "/objects/0/components/0/fields/spede", "unknown field 'spede' of class 'Gadget'"},
+        BadFile{"int as string", GadgetWith(R"({"count": "3"})"),
                 "/objects/0/components/0/fields/count",
                 "expected an integer, got the string \"3\""},
-        BadFile{"int with fraction", Gadget(R"({"count": 2.5})"),
+        BadFile{"int with fraction", GadgetWith(R"({"count": 2.5})"),
                 "/objects/0/components/0/fields/count", "expected an integer"},
-        BadFile{"int out of range", Gadget(R"({"count": 3000000000})"),
+        BadFile{"int out of range", GadgetWith(R"({"count": 3000000000})"),
                 "/objects/0/components/0/fields/count", "in int range"},
-        BadFile{"float out of range", Gadget(R"({"speed": 1e39})"),
+        BadFile{"float out of range", GadgetWith(R"({"speed": 1e39})"),
                 "/objects/0/components/0/fields/speed", "single-precision range"},
-        BadFile{"short vector", Gadget(R"({"offset": [1, 2]})"),
+        BadFile{"short vector", GadgetWith(R"({"offset": [1, 2]})"),
                 "/objects/0/components/0/fields/offset", "expected [x, y, z]"},
-        BadFile{"colour out of 0..1", Gadget(R"({"tint": [2, 0, 0]})"),
+        BadFile{"colour out of 0..1", GadgetWith(R"({"tint": [2, 0, 0]})"),
                 "/objects/0/components/0/fields/tint", "numbers 0..1"},
-        BadFile{"list element of the wrong type", Gadget(R"({"steps": [1, "two"]})"),
+        BadFile{"list element of the wrong type", GadgetWith(R"({"steps": [1, "two"]})"),
                 "/objects/0/components/0/fields/steps/1", "expected an integer"},
-        BadFile{"list given a scalar", Gadget(R"({"names": "a"})"),
+        BadFile{"list given a scalar", GadgetWith(R"({"names": "a"})"),
                 "/objects/0/components/0/fields/names", "expected an array"},
         // References.
         BadFile{"missing reference", One(R"({"type": "Probe", "fields": {"target": "Nowhere"}})"),
@@ -181,46 +181,47 @@ INSTANTIATE_TEST_SUITE_P(
         // Click bindings.
         BadFile{
             "unknown operation",
-            Gadget(
+            GadgetWith(
                 R"({"onClick": {"target": "Menu", "component": "Clicker", "operation": "Explode"}})"),
             "/objects/0/components/0/fields/onClick/operation",
             "class 'Clicker' has no bindable operation 'Explode'"},
         BadFile{
             "wrong argument kind",
-            Gadget(
+            GadgetWith(
                 R"({"onClick": {"target": "Menu", "component": "Clicker", "operation": "Choose", "argument": "3"}})"),
             "/objects/0/components/0/fields/onClick/argument", "expected an int argument"},
         BadFile{
             "missing argument",
-            Gadget(
+            GadgetWith(
                 R"({"clicks": [{"target": "Menu", "component": "Clicker", "operation": "Toggle"}]})"),
             "/objects/0/components/0/fields/clicks/0",
             "expected a bool argument for 'Clicker.Toggle', got none"},
         BadFile{
             "argument to an operation without one",
-            Gadget(
+            GadgetWith(
                 R"({"onClick": {"target": "Menu", "component": "Clicker", "operation": "Press", "argument": 1}})"),
             "/objects/0/components/0/fields/onClick/argument", "takes no argument"},
         BadFile{
             "class not on the target",
-            Gadget(
+            GadgetWith(
                 R"({"onClick": {"target": "Plain", "component": "Clicker", "operation": "Press"}})"),
             "/objects/0/components/0/fields/onClick/component",
             "object 'Plain' has no component 'Clicker'"},
         BadFile{
             "unknown class in a binding",
-            Gadget(R"({"onClick": {"target": "Menu", "component": "Menu", "operation": "Press"}})"),
+            GadgetWith(
+                R"({"onClick": {"target": "Menu", "component": "Menu", "operation": "Press"}})"),
             "/objects/0/components/0/fields/onClick/component", "unknown class 'Menu'"},
         BadFile{"object operation other than SetActive",
-                Gadget(R"({"onClick": {"target": "Plain", "operation": "Destroy"}})"),
+                GadgetWith(R"({"onClick": {"target": "Plain", "operation": "Destroy"}})"),
                 "/objects/0/components/0/fields/onClick/operation", "expected \"SetActive\""},
-        BadFile{
-            "SetActive without a bool",
-            Gadget(R"({"onClick": {"target": "Plain", "operation": "SetActive", "argument": 1}})"),
-            "/objects/0/components/0/fields/onClick/argument", "expected a bool argument"},
+        BadFile{"SetActive without a bool",
+                GadgetWith(
+                    R"({"onClick": {"target": "Plain", "operation": "SetActive", "argument": 1}})"),
+                "/objects/0/components/0/fields/onClick/argument", "expected a bool argument"},
         BadFile{
             "binding target missing",
-            Gadget(
+            GadgetWith(
                 R"({"onClick": {"target": "Gone", "operation": "SetActive", "argument": true}})"),
             "/objects/0/components/0/fields/onClick/target", "no object at path 'Gone'"},
         // Prefabs.

@@ -382,7 +382,8 @@ TEST(SceneLoader, ShippedMainSceneLoads) {
     Scene scene;
     LoadResult r = SceneLoader(registry).LoadFile(RAGBOTS_ASSET_DIR "/scenes/main.json", scene);
     ASSERT_TRUE(r.Ok()) << r.ToString();
-    EXPECT_EQ(scene.FindWithTag("ground").size(), 3u);  // one floor per location
+    // One floor per location; only the first location is shown before the first level.
+    EXPECT_EQ(scene.FindWithTag("ground").size(), 1u);
     EXPECT_NE(scene.FindObject("Main Camera"), nullptr);
 }
 

@@ -11,9 +11,8 @@
 #include "platform/storage/MemoryPrefsBackend.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"
-#include "support/TempDir.hpp"
-
 #include "support/ChildProcess.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {
@@ -27,7 +26,7 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string Quoted(const fs::path& path) {
+std::string DoubleQuoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
@@ -138,8 +137,8 @@ TEST_P(DamagedStore, IsMovedAsideWithItsFilesReportedOnceAndReplacedByAnEmptySto
     ASSERT_EQ(aside.size(), 1u);
     std::vector<std::string> errors = capture.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], Quoted(path))) << errors[0];
-    EXPECT_TRUE(Contains(errors[0], Quoted(aside[0]))) << errors[0];
+    EXPECT_TRUE(Contains(errors[0], DoubleQuoted(path))) << errors[0];
+    EXPECT_TRUE(Contains(errors[0], DoubleQuoted(aside[0]))) << errors[0];
     EXPECT_TRUE(Contains(errors[0], GetParam().reason)) << errors[0];
 
     // Nothing of the old store is lost...
@@ -207,7 +206,7 @@ TEST(SqlitePrefsStore, LeavesAnythingButAFileAlone) {
     prefs.WriteInt("LevelNumber", 1);
 
     EXPECT_EQ(capture.Texts(LogLevel::Error),
-              std::vector<std::string>{"Prefs store " + Quoted(path) +
+              std::vector<std::string>{"Prefs store " + DoubleQuoted(path) +
                                        " cannot be opened (it is not a regular file); progress of "
                                        "this session will not be saved"});
     EXPECT_TRUE(prefs.IsDegraded());
@@ -260,7 +259,7 @@ TEST(SqlitePrefsStore, InAReadOnlyDirectoryReadsTheStoreAndKeepsWritesInMemory) 
     EXPECT_TRUE(
         seen.starts_with("LevelNumber=5 degraded=0 errors=0 | LevelNumber=6 degraded=1 errors=1\n"))
         << seen;
-    EXPECT_TRUE(Contains(seen, "cannot save (" + Quoted(path))) << seen;
+    EXPECT_TRUE(Contains(seen, "cannot save (" + DoubleQuoted(path))) << seen;
     // The failed writes left nothing behind: the store opens clean with its old values.
     LogCapture capture;
     Prefs reopened = Prefs::Open(path);
@@ -282,7 +281,8 @@ TEST(SqlitePrefsStore, WhereNoStoreCanBeCreatedThePrefsLiveInMemory) {
     });
 
     EXPECT_TRUE(seen.starts_with("SessionCount=1 degraded=1 errors=1\n")) << seen;
-    EXPECT_TRUE(Contains(seen, Quoted(path) + " cannot be opened (cannot create it: ")) << seen;
+    EXPECT_TRUE(Contains(seen, DoubleQuoted(path) + " cannot be opened (cannot create it: "))
+        << seen;
     EXPECT_FALSE(fs::exists(path));
 }
 

@@ -1,0 +1,87 @@
+// Shared set-up of the browser tests: the site served by scripts/serve on a free port, Debian's
+// chromium through playwright-core (WebGL 2 on SwiftShader), and pages whose console errors are
+// collected.
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const shots = path.join(root, 'build', 'web', 'browser-tests');
+
+const CHROMIUM_FLAGS = [
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu', '--disable-quic',
+  '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync',
+];
+
+// Starts scripts/serve on a free port of 127.0.0.1; resolves to { url, stop }.
+export function serve() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(path.join(root, 'scripts', 'serve'),
+      ['--no-build', '--port', '0', '--host', '127.0.0.1'],
+      { env: { ...process.env, RAGBOTS_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    const onData = (chunk) => {
+      out += chunk;
+      const m = out.match(/http:\/\/localhost:(\d+)\//);
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => child.kill('SIGTERM') });
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', (chunk) => { out += chunk; });
+    child.on('exit', (code) => reject(new Error(`scripts/serve exited (${code}): ${out}`)));
+  });
+}
+
+export async function launch() {
+  mkdirSync(shots, { recursive: true });
+  return chromium.launch({
+    executablePath: process.env.RAGBOTS_CHROMIUM || '/usr/bin/chromium',
+    args: CHROMIUM_FLAGS,
+  });
+}
+
+// A phone-sized page with touch; `errors` collects console errors and uncaught exceptions.
+export async function phonePage(browser, context) {
+  const ctx = context || await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+  });
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return { ctx, page, errors };
+}
+
+export const state = (page) => page.evaluate(() => window.ragbots.state());
+
+// Waits until pred(state) holds; fails with the last state seen.
+export async function waitForState(page, pred, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (last && pred(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+}
+
+export const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
+
+// A touch drag through chromium's input (touchstart, moves, touchend), held for holdMs.
+export async function touchDrag(page, from, to, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  const moves = 8;
+  for (let i = 1; i <= moves; ++i) {
+    const p = { x: from.x + (to.x - from.x) * i / moves, y: from.y + (to.y - from.y) * i / moves };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}

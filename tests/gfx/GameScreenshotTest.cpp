@@ -1,0 +1,197 @@
+// The shipped game in its real window under a virtual X server, played by the scripted player at
+// a fixed step: the screenshots show the cards, the health bars and the result caption where
+// the scene's layout puts them. The same run is replayed in this process to the frames of the
+// screenshots that depend on the fight, and the expected rectangles are read from that scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PlayWindow.hpp"
+#include "PngImage.hpp"
+#include "game/Bot.hpp"
+#include "game/GameRuntime.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/storage/Prefs.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectLayout.hpp"
+#include "platform/ui/Text.hpp"
+#include "support/TempDir.hpp"
+
+namespace rb {
+namespace {
+
+constexpr double kStep = 0.02;
+constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
+constexpr const char* kResult = "VictoryScreen/Result";
+constexpr const char* kBars[] = {"PlayerHealth/Frame/Bar", "EnemyHealth/Frame/Bar"};
+
+std::array<int, 3> Expected(Color c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+int Distance(std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+std::array<int, 3> Pixel(const test::PngImage& img, Vec2 p) {
+    return img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+// The game as `ragbots play --bot --step` runs it, on a store holding the same values.
+struct Replay {
+    std::unique_ptr<GameRuntime> game;
+    std::unique_ptr<Bot> bot;
+    long frames = 0;
+
+    explicit Replay(const std::string& store) {
+        RuntimeOptions options;
+        options.store = store;
+        options.useEnvironment = false;
+        std::string error;
+        game = GameRuntime::Create(options, &error);
+        if (!game) throw std::runtime_error(error);
+        bot = std::make_unique<Bot>(*game, 1);
+    }
+    // Runs to the end of the given frame, as the window does before it draws that frame.
+    void RunTo(long frame) {
+        for (; frames < frame; ++frames) {
+            bot->Step();
+            game->Frame(kStep);
+        }
+    }
+    UiRect Rect(const char* path) {
+        SceneObject* o = game->GetScene().FindObject(path);
+        if (!o) throw std::runtime_error(std::string("missing ") + path);
+        return o->GetComponent<RectLayout>()->ScreenRect();
+    }
+};
+
+TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsThem) {
+    if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    test::TempDir dir;
+    const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");
+    // No review dialog over the first victory.
+    for (const std::string& s : {childStore, replayStore}) Prefs::Open(s).WriteInt("RateUs", 1);
+
+    const std::string log = dir.File("play.log");
+    const std::map<std::string, std::string> shots = {
+        {"assembly", "--shot-at 0.1:" + dir.File("assembly.png")},
+        {"fight", "--shot-when JoystickCanv+1:" + dir.File("fight.png")},
+        {"result", "--shot-when VictoryScreen/Get+0.5:" + dir.File("result.png")}};
+    std::string command =
+        test::PlayUnderXvfb() + " --store " + childStore + " --bot --step 0.02 --quit-at 60";
+    for (const auto& [name, option] : shots) command += " " + option;
+    ASSERT_TRUE(test::Succeeds(command + " >" + log + " 2>&1")) << test::ReadFileBytes(log);
+
+    // "ragbots play: screenshot FILE (390x844) at T s": the frame of each picture.
+    std::map<std::string, long> frameOf;
+    const std::string out = test::ReadFileBytes(log);
+    const std::regex line(R"(screenshot \S*/(\w+)\.png \(390x844\) at ([0-9.]+) s)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator();
+         ++it)
+        frameOf[(*it)[1]] = std::lround(std::stod((*it)[2]) / kStep);
+    ASSERT_EQ(frameOf.size(), 3u) << out;
+    ASSERT_LT(frameOf["assembly"], frameOf["fight"]);
+    ASSERT_LT(frameOf["fight"], frameOf["result"]);
+
+    Replay replay(replayStore);
+    std::map<std::string, test::PngImage> img;
+    for (const auto& [name, option] : shots) {
+        img[name] = test::PngImage::Load(dir.File(name + ".png"));
+        ASSERT_EQ(img[name].width, 390) << name;
+        ASSERT_EQ(img[name].height, 844) << name;
+        // Not blank: a picture of a game, not of one colour.
+        std::set<std::array<int, 3>> colours;
+        for (int y = 0; y < 844; y += 4)
+            for (int x = 0; x < 390; x += 4) colours.insert(img[name].At(x, y));
+        EXPECT_GT(colours.size(), 100u) << name;
+    }
+
+    // The assembly screen: each card of the shown row in its rectangle, in its own colour as its
+    // button tints it.
+    replay.RunTo(frameOf["assembly"]);
+    SceneObject* row = replay.game->GetScene().FindObject(kLegRow);
+    ASSERT_TRUE(row && row->ActiveInHierarchy()) << "the arm is fitted, the legs are offered";
+    int cards = 0;
+    for (SceneObject* card : row->GetTransform().Children()) {
+        if (!card->ActiveInHierarchy()) continue;
+        ++cards;
+        const UiRect r = card->GetComponent<RectLayout>()->ScreenRect();
+        Color c = card->GetComponent<Image>()->GetColor();
+        if (const Button* b = card->GetComponent<Button>()) {
+            const Color t = b->Tint();
+            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+        }
+        // A point at the top of the card, above its icon, clear of its rounded corners and of
+        // the "new" badge on its left; just outside its left edge the panel behind it shows, and
+        // a locked card's faded colour is laid over that panel.
+        const Vec2 p{r.x + r.width * 0.75f, r.y + 8};
+        const std::array<int, 3> behind =
+            img["assembly"].At(static_cast<int>(r.x) - 4, static_cast<int>(p.y));
+        std::array<int, 3> want = Expected(c);
+        for (int k = 0; k < 3; ++k)
+            want[k] = static_cast<int>(std::lround(want[k] * c.a + behind[k] * (1 - c.a)));
+        EXPECT_LE(Distance(Pixel(img["assembly"], p), want), 12) << card->Name();
+        EXPECT_GT(Distance(behind, Expected(c)), 30) << card->Name();
+    }
+    EXPECT_EQ(cards, 3);
+
+    // The fight: both health bars float above their robots, filled from the left in their
+    // colours.
+    replay.RunTo(frameOf["fight"]);
+    Scene& scene = replay.game->GetScene();
+    Camera* camera = Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    for (const char* path : kBars) {
+        // The panel (the bar's frame) sits where the camera sees its object, its rectangle laid
+        // round that point in the units of a 390 x 844 canvas (one pixel each here); the bar is
+        // laid out inside it by the usual rules.
+        SceneObject* bar = scene.FindObject(path);
+        ASSERT_NE(bar, nullptr) << path;
+        SceneObject* panel = bar->Parent();
+        const RectLayout* pl = panel->GetComponent<RectLayout>();
+        ASSERT_NE(pl, nullptr) << path;
+        const Vec3 at = camera->ProjectToScreen(panel->GetTransform().Position(), {390, 844});
+        ASSERT_GT(at.z, 0) << path << " is in front of the camera";
+        RectLayout::Frame frame;
+        frame.origin = {at.x + pl->offset.x, at.y + pl->offset.y};
+        frame.local = {-pl->pivot.x * pl->size.x, -pl->pivot.y * pl->size.y, pl->size.x,
+                       pl->size.y};
+        const UiRect r = RectLayout::ChildFrame(frame, *bar).ScreenRect();
+        ASSERT_GT(r.x, 0) << path;
+        ASSERT_LT(r.x + r.width, 390) << path;
+        const Color c = bar->GetComponent<Image>()->GetColor();
+        const Vec2 p{r.x + 3, r.y + r.height / 2};
+        EXPECT_LE(Distance(Pixel(img["fight"], p), Expected(c)), 12) << path;
+        const Vec2 above{r.x + 3, r.y - 12};
+        EXPECT_GT(Distance(Pixel(img["fight"], above), Expected(c)), 60) << path;
+    }
+
+    // The end screen (a victory: its get button is what the picture waited for): the result
+    // caption's glyphs inside its rectangle, none in the same band above it. The caption's
+    // place does not depend on the fight, so the replay need not play it to its end.
+    Text* result = scene.FindObject(kResult)->GetComponent<Text>();
+    const UiRect r = replay.Rect(kResult);
+    const std::array<int, 3> ink = Expected(result->GetColor());
+    int inside = 0, above = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            if (Distance(img["result"].At(x, y), ink) <= 30) ++inside;
+            if (Distance(img["result"].At(x, y - static_cast<int>(r.height)), ink) <= 30) ++above;
+        }
+    EXPECT_GT(inside, 40);
+    EXPECT_LT(above, inside / 4);
+}
+
+}  // namespace
+}  // namespace rb
