@@ -130,10 +130,10 @@ TEST(BadFiles, ASceneFileWithErrorsIsAClearErrorAndNoGame) {
     }
 }
 
-// The shipped scene with one thing broken in it, loaded with the shipped prefabs: the lists and
-// references the game's components require are checked at load, so each is a clear error that
-// names what is wrong, not a crash levels later.
-TEST(BadFiles, TheShippedSceneWithAListCutShortOrABrokenReferenceIsAClearError) {
+// The shipped scene with one thing broken in it, loaded with the shipped prefabs: the references
+// the game's components require are checked at load, so each is a clear error that names what
+// is wrong, not a crash levels later. (Lists one element short: ShippedSceneLists.)
+TEST(BadFiles, TheShippedSceneWithABrokenReferenceOrPrefabIsAClearError) {
     using nlohmann::json;
     std::ifstream in(MainScenePath());
     const json shipped = json::parse(in);
@@ -149,8 +149,6 @@ TEST(BadFiles, TheShippedSceneWithAListCutShortOrABrokenReferenceIsAClearError) 
         std::function<void(json&)> damage;
         const char* expected;
     } cases[] = {
-        {"a list shorter than its component needs",
-         [&](json& scene) { winElements(scene)["imageObjects"].erase(3); }, "imageObjects"},
         {"a null element in a list",
          [&](json& scene) { winElements(scene)["imageObjects"][1] = nullptr; }, "imageObjects"},
         {"a reference to an object that is not there",
@@ -170,13 +168,10 @@ TEST(BadFiles, TheShippedSceneWithAListCutShortOrABrokenReferenceIsAClearError) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        // The damaged scene sits in an asset root of its own whose prefabs are the shipped ones.
-        fs::create_directory_symlink(
-            fs::absolute(MainScenePath()).parent_path().parent_path() / "prefabs", dir / "prefabs");
         json scene = shipped;
         c.damage(scene);
         RuntimeOptions options = test::GameOptions({});
-        options.scene = dir.Write("scenes/main.json", scene.dump());
+        options.scene = dir.Write("main.json", scene.dump());
         std::string error;
         std::unique_ptr<GameRuntime> game;
         EXPECT_NO_THROW(game = GameRuntime::Create(options, &error));
@@ -185,10 +180,8 @@ TEST(BadFiles, TheShippedSceneWithAListCutShortOrABrokenReferenceIsAClearError) 
     }
     // The undamaged copy loads, so each error above came from its one change.
     test::TempDir dir;
-    fs::create_directory_symlink(
-        fs::absolute(MainScenePath()).parent_path().parent_path() / "prefabs", dir / "prefabs");
     RuntimeOptions options = test::GameOptions({});
-    options.scene = dir.Write("scenes/main.json", shipped.dump());
+    options.scene = dir.Write("main.json", shipped.dump());
     std::string error;
     EXPECT_NE(GameRuntime::Create(options, &error), nullptr) << error;
 }
