@@ -76,7 +76,7 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     // go, as a player would. One that still has no end two caps later is a level the player
     // cannot leave but by closing the game: the soak starts the game again on the same store,
     // as the player would, and counts the restart.
-    int stalls = 0, stalledInARow = 0, restarts = 0;
+    int stalls = 0, stalledInARow = 0, restarts = 0, replayed = 0;
     std::int32_t before = 0;
     bool tower = false;
     while (whole < levels) {
@@ -93,9 +93,11 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
         const std::int32_t after = s.GetPrefs().ReadInt("LevelNumber");
         if (!played.Whole()) {
             ++stalls;
-            std::printf("soak: level %d (stored level %d%s) still going after %.0f s of game; %s\n",
-                        whole, before, tower ? ", a tower" : "", played.gameSeconds,
-                        s.RobotHeights().c_str());
+            std::printf(
+                "soak: level %d (stored level %d%s) still going after %.0f s of game "
+                "(fight seen %d, end screen seen %d); %s\n",
+                whole, before, tower ? ", a tower" : "", played.gameSeconds, played.fought,
+                played.ended, s.RobotHeights().c_str());
             if (++stalledInARow < 3) continue;
             ++restarts;
             stalledInARow = 0;
@@ -103,7 +105,18 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
             session = std::make_unique<Session>(options, 1 + restarts);
             sessionStart = whole;
             ASSERT_TRUE(session->Ok());
-            ASSERT_EQ(session->GetPrefs().ReadInt("LevelNumber"), before);
+            // The level may have been decided and saved without its end screen coming: then the
+            // new start goes on with the next level, else it plays the same one again.
+            const std::int32_t now = session->GetPrefs().ReadInt("LevelNumber");
+            ASSERT_TRUE(now == before || now == before + 1) << before << " -> " << now;
+            if (now == before) {
+                ++replayed;
+                continue;
+            }
+            ++whole;
+            ++advanced;
+            towers += tower;
+            towersWon += tower;
             continue;
         }
         stalledInARow = 0;
@@ -166,14 +179,14 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     EXPECT_EQ(reopened.ReadInt("SessionCount"), 1 + restarts);
 
     // The event log: every line well formed, one start per level played (a level left by a
-    // restart started twice), a completion for each won fight (a tower level won by pushing
-    // is not a completed fight) and a failure for each lost level.
+    // restart and played again started twice), a completion for each won fight (a tower level won
+    // by pushing is not a completed fight) and a failure for each lost level.
     const EventLogContents events = EventLogReader::ReadFile(options.eventLogPath);
     EXPECT_TRUE(events.errors.empty()) << ::testing::PrintToString(events.errors);
     std::map<std::string, int> named;
     for (const EventLogEntry& e : events.entries)
         if (e.service == EventLogEntry::kEventAnalytics) ++named[e.name];
-    EXPECT_EQ(named["level_start"], levels + restarts);
+    EXPECT_EQ(named["level_start"], levels + replayed);
     EXPECT_EQ(named["level_complete"], advanced - towersWon);
     EXPECT_EQ(named["fail"], levels - advanced);
     std::printf(
