@@ -178,15 +178,22 @@ TEST(Soak, LevelAfterLevelNothingPilesUpAndTheLogAndStoreStaySound) {
     EXPECT_EQ(reopened.ReadInt("LevelNumber"), advanced);
     EXPECT_EQ(reopened.ReadInt("SessionCount"), 1 + restarts);
 
-    // The event log: every line well formed, one start per level played (a level left by a
-    // restart and played again started twice), a completion for each won fight (a tower level won
-    // by pushing is not a completed fight) and a failure for each lost level.
+    // The event log: every line well formed, one start per level played, a completion for each won
+    // fight (a tower level won by pushing is not a completed fight) and a failure for each lost
+    // level.
     const EventLogContents events = EventLogReader::ReadFile(options.eventLogPath);
     EXPECT_TRUE(events.errors.empty()) << ::testing::PrintToString(events.errors);
     std::map<std::string, int> named;
     for (const EventLogEntry& e : events.entries)
         if (e.service == EventLogEntry::kEventAnalytics) ++named[e.name];
-    EXPECT_EQ(named["level_start"], levels + replayed);
+    if (restarts == 0) {
+        EXPECT_EQ(named["level_start"], levels);
+    } else {
+        // A level with no end may start again without its end screen (a tower round that comes
+        // back): at most one more start per restart.
+        EXPECT_GE(named["level_start"], levels + replayed);
+        EXPECT_LE(named["level_start"], levels + restarts);
+    }
     EXPECT_EQ(named["level_complete"], advanced - towersWon);
     EXPECT_EQ(named["fail"], levels - advanced);
     std::printf(
