@@ -128,6 +128,24 @@ TEST(TowerLevel, APlayerInTheZoneLosesAndTheTowerLevelComesBack) {
     EXPECT_FALSE(t.Object("Arena/Walls").ActiveInHierarchy());
 }
 
+// Far below the tower a second zone catches a robot that falls off the world, so a tower level
+// cannot go on for ever with both robots falling; the one that falls loses. Here the zone is
+// brought up round the enemy's start.
+TEST(TowerLevel, ARobotFallingOffTheWorldLosesTheTowerLevel) {
+    TowerLevel t;
+    SceneObject& fall = t.Object("Arena/Locations/Tower/FallZone");
+    ASSERT_TRUE(fall.ActiveInHierarchy()) << "the tower location shows its fall zone";
+    const Vec3 enemy = t.Object(kEnemyPelvis).GetTransform().Position();
+    fall.GetTransform().SetPosition(enemy);
+    fall.GetComponent<BoxCollider>()->SetSize({1.5f, 3, 1.5f});
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
+    Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetText(), "Victory");
+    EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
+    EXPECT_TRUE(t.log.Texts(LogLevel::Error).empty()) << t.log.Texts(LogLevel::Error).front();
+}
+
 // One push decides one result: on each robot exactly one collider carries the robot's tag.
 TEST(TowerLevel, EachRobotHasExactlyOneColliderTaggedForTheZone) {
     TowerLevel t;
