@@ -9,27 +9,14 @@
 #include <string>
 
 #include "platform/services/EventLogReader.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TempDir.hpp"
 
 namespace rb {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun RunCli(const std::string& args) {
-    CliRun r;
-    std::string cmd = std::string(RAGBOTS_CLI) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using test::CliRun;
+using test::RunCli;
 
 }  // namespace
 

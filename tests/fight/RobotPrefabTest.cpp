@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/sceneio/LoadOptions.hpp"
+#include "support/ChildProcess.hpp"
 
 namespace rb {
 namespace {
@@ -44,16 +45,9 @@ std::string PathBelow(const SceneObject& o, const SceneObject& ancestor) {
 
 TEST(RobotPrefab, TheValidateCommandAcceptsIt) {
     const std::string file = (LoadOptions::DefaultAssetRoot() / "prefabs" / "robot.json").string();
-    std::string command = std::string("'") + RAGBOTS_CLI + "' validate '" + file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 512> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_EQ(output, file + ": ok\n");
+    const test::CliRun run = test::RunCli("validate '" + file + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, file + ": ok\n");
 }
 
 TEST(RobotPrefab, EveryJointedBoneFollowsItsAnimatedTwin) {

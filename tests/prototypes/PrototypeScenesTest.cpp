@@ -24,6 +24,7 @@
 #include "prototypes/RobberInCOL.hpp"
 #include "prototypes/RobberPizza.hpp"
 #include "prototypes/RopeCut.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/Expect.hpp"
 
 namespace rb {
@@ -142,22 +143,8 @@ void BombCop(SideScene& s) {
     EXPECT_LT(s.Position("Crates/Crate3").y, 1.0f);  // the overhanging stack toppled
 }
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-CliRun RunCli(const std::string& args) {
-    CliRun r;
-    std::string cmd = std::string("'") + RAGBOTS_CLI + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using test::CliRun;
+using test::RunCli;
 
 const SceneCase kScenes[] = {
     {"robber_money", 3, RobberMoney},

@@ -12,6 +12,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/RectLayout.hpp"
+#include "scenario/ShippedGame.hpp"
 #include "support/Expect.hpp"
 
 namespace rb {
@@ -22,27 +23,13 @@ constexpr const char* kLegSlots[] = {"PlayerRobot/Body/Balance/Pelvis/Thigh.L/Sh
                                      "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R/"};
 
 // The shipped game with the given gear (none: empty) fitted on both legs and the fight started.
-struct FittedGame {
-    LogCapture log;
-    std::unique_ptr<GameRuntime> game;
-
+struct FittedGame : test::ShippedGame {
     explicit FittedGame(const std::string& gear) {
-        RuntimeOptions options;
-        options.memoryStore = true;
-        options.useEnvironment = false;
-        std::string error;
-        game = GameRuntime::Create(options, &error);
-        if (!game) throw std::runtime_error(error);
         game->Frame(Clock::kFixedStep);
         if (!gear.empty())
-            for (const char* slot : kLegSlots) Object((slot + gear).c_str()).SetActive(true);
+            for (const char* slot : kLegSlots) Object(slot + gear).SetActive(true);
         if (!PlayBtnEvents::singletone) throw std::runtime_error("no PlayBtnEvents");
         PlayBtnEvents::singletone->GameStart();
-    }
-    SceneObject& Object(const char* path) {
-        SceneObject* o = game->GetScene().FindObject(path);
-        if (!o) throw std::runtime_error(std::string("missing ") + path);
-        return *o;
     }
     Vec3 Pelvis() { return Object(kPlayerPelvis).GetTransform().Position(); }
     // Holds the joystick pushed by (dx, dy) of its size; screen y grows downwards.

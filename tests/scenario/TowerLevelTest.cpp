@@ -16,6 +16,7 @@
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "scenario/ShippedGame.hpp"
 #include "support/Expect.hpp"
 
 namespace rb {
@@ -23,50 +24,17 @@ namespace {
 
 constexpr int kTowerLevel = 4;
 
-struct TowerLevel {
-    LogCapture log;
-    std::unique_ptr<GameRuntime> game;
-    std::unique_ptr<Bot> bot;
-
+// The shipped game with the store at the first tower level and the assembly screen showing it.
+struct TowerLevel : test::ShippedGame {
     TowerLevel() {
-        RuntimeOptions options;
-        options.memoryStore = true;
-        options.useEnvironment = false;
-        std::string error;
-        game = GameRuntime::Create(options, &error);
-        if (!game) throw std::runtime_error(error);
         game->GetPrefs().WriteInt("LevelNumber", kTowerLevel);
         // The assembly screen prepares the location when it opens; reopen it so that it reads
         // the seeded level, as it does when the player comes back from the fourth level.
-        SceneObject* assembly = GetScene().FindObject("AssemblyScreen/AssemblyCanvas");
-        if (!assembly) throw std::runtime_error("no assembly screen");
-        assembly->SetActive(false);
-        assembly->SetActive(true);
-        bot = std::make_unique<Bot>(*game, 3);
+        SceneObject& assembly = Object("AssemblyScreen/AssemblyCanvas");
+        assembly.SetActive(false);
+        assembly.SetActive(true);
     }
-    Scene& GetScene() { return game->GetScene(); }
-    SceneObject& Object(const char* path) {
-        SceneObject* o = GetScene().FindObject(path);
-        if (!o) throw std::runtime_error(std::string("missing ") + path);
-        return *o;
-    }
-    float Z(const char* path) { return Object(path).GetTransform().Position().z; }
     float Fill(const char* bar) { return Object(bar).GetComponent<Image>()->FillAmount(); }
-    void Step() {
-        bot->Step();
-        game->Frame(Clock::kFixedStep);
-    }
-    bool PlayUntil(Bot::Phase phase, double seconds) {
-        const double end = GetScene().GetClock().Time() + seconds;
-        while (GetScene().GetClock().Time() < end) {
-            Step();
-            if (bot->Current() == phase) return true;
-        }
-        return false;
-    }
-    // Lays the arena out so that a win can happen: the zone behind the enemy (the player
-    // starts on the tower's side of it) and a collider tagged "Enemy" on its pelvis (the
-    // robot's colliders all sit on children tagged as parts).
 };
 
 using test::kPlayerPelvis;

@@ -4,11 +4,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 namespace rb::test {
+
+/// What a run of the game's command line gave back.
+struct CliRun {
+    int status = -1;  ///< exit status; -1 when it did not exit normally or could not start
+    std::string out;  ///< standard output and standard error, interleaved
+};
+
+/// Runs the `ragbots` executable built with the tests: `ragbots ARGS` through the shell, so
+/// arguments holding paths must be quoted by the caller.
+inline CliRun RunCli(const std::string& args) {
+    CliRun r;
+    const std::string cmd = std::string("'") + RAGBOTS_CLI + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
 
 /// Runs body in a forked child and returns the text it returned ("[child failed]" appended
 /// when the child did not exit normally). Keeps faults that change the process (resource
