@@ -76,8 +76,11 @@ class SceneObject : public Object {
     /// nullptr (what is drawn and what runs).
     template <class T>
     T* GetLiveComponent() const {
-        for (T* c : GetComponents<T>())
-            if (c->IsActiveAndEnabled()) return c;
+        // Walks the list in place: renderers call this for every object every frame.
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get());
+                t && !c->pendingDestroy_ && t->IsActiveAndEnabled())
+                return t;
         return nullptr;
     }
     /// First T on this object or below, depth first; inactive objects only if asked.
