@@ -1,6 +1,7 @@
 // Loads the game: checks for WebGL 2, fetches the program and the packed assets with a progress
-// bar, then starts it on the canvas. The address's parameters become the game's arguments
-// ("?bot&steps=8" gives "--bot --steps=8").
+// bar, then starts it on the canvas. Only the page's own parameters become the game's arguments
+// ("?bot&steps=8" gives "--bot --steps=8"); anything else in the address is ignored, so a link
+// can never change the game's settings.
 (function () {
   'use strict';
   const loading = document.getElementById('loading');
@@ -19,8 +20,37 @@
     state: () => (window.Module && Module.calledRun && Module._rb_web_state
       ? JSON.parse(Module.UTF8ToString(Module._rb_web_state())) : null),
     firstFrameMs: null,
+    args: null,  // the arguments the page gave the game
     failure: null,
   };
+
+  // The page's parameters, each checked: bot and fresh are switches (present, or =1 / =true);
+  // steps is a whole number of fixed steps per frame from 1 to 64; seed a whole number from 0
+  // to 2^53 - 1. A parameter given twice counts once (the first); bad values are left out, so
+  // the game keeps its default.
+  const FLAG = (v) => (v === '' || v === '1' || v === 'true' ? '' : null);
+  const WHOLE = (lo, hi) => (v) => {
+    if (!/^[0-9]{1,16}$/.test(v)) return null;
+    const n = Number(v);
+    return n >= lo && n <= hi ? String(n) : null;
+  };
+  const PARAMETERS = { bot: FLAG, fresh: FLAG, steps: WHOLE(1, 64),
+    seed: WHOLE(0, Number.MAX_SAFE_INTEGER) };
+  function pageArguments(search) {
+    const args = [];
+    const seen = new Set();
+    for (const [key, value] of new URLSearchParams(search)) {
+      if (!Object.hasOwn(PARAMETERS, key) || seen.has(key)) continue;
+      seen.add(key);
+      const checked = PARAMETERS[key](value);
+      if (checked === null) {
+        console.info('page parameter ' + key + ' ignored: not a valid value');
+        continue;
+      }
+      args.push(checked === '' ? '--' + key : '--' + key + '=' + checked);
+    }
+    return args;
+  }
 
   const probe = document.createElement('canvas');
   if (!probe.getContext('webgl2')) {
@@ -58,7 +88,54 @@
     return all.buffer;
   }
 
+  const worker = 'serviceWorker' in navigator && window.isSecureContext
+    ? navigator.serviceWorker : null;
+
+  // A page that a service worker served may be an older build. Asks the server for the
+  // current worker (skipped when the network is down: the stored build is played); when there
+  // is a new one, waits until it has stored the new build and loads the page again, once.
+  async function updateFirst() {
+    if (!worker || !worker.controller) return;
+    if (sessionStorage.getItem('ragbots.updated')) {
+      sessionStorage.removeItem('ragbots.updated');
+      return;
+    }
+    const registration = await worker.getRegistration();
+    if (!registration) return;
+    const within = (ms, promise) => Promise.race([promise,
+      new Promise((resolve, reject) => setTimeout(() => reject(new Error('timed out')), ms))]);
+    try {
+      await within(4000, registration.update());
+    } catch (e) {
+      return;  // offline, or the server is slow: play what is stored
+    }
+    const next = registration.installing || registration.waiting;
+    if (!next) return;
+    text.textContent = 'Updating…';
+    const ready = await new Promise((resolve) => {
+      const check = () => {
+        if (next.state === 'activated') resolve(true);
+        else if (next.state === 'redundant') resolve(false);
+      };
+      next.addEventListener('statechange', check);
+      setTimeout(() => resolve(false), 60000);
+      check();
+    });
+    if (!ready) return;
+    sessionStorage.setItem('ragbots.updated', '1');
+    location.reload();
+    await new Promise(() => {});  // the page is going away
+  }
+
+  // Once the game shows, the worker is registered (a first visit stores every file of the
+  // build for offline play then, without slowing the start).
+  function registerWorker() {
+    if (!worker) return;
+    worker.register('sw.js').catch((e) => console.warn('no offline play: ' + e));
+  }
+
   async function start() {
+    await updateFirst();
     let sizes = {};
     try {
       const r = await fetch('files.json', { cache: 'no-cache' });
@@ -78,9 +155,8 @@
       fetchWithProgress(f, sizes[f], (n) => { received[f] = n; show(); })));
     text.textContent = 'Starting…';
 
-    const args = [];
-    for (const [key, value] of new URLSearchParams(location.search))
-      args.push(value === '' ? '--' + key : '--' + key + '=' + value);
+    const args = pageArguments(location.search);
+    window.ragbots.args = args;
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: args,
@@ -91,6 +167,7 @@
       onFirstFrame: () => {
         window.ragbots.firstFrameMs = performance.now();  // since the navigation began
         loading.hidden = true;
+        registerWorker();
       },
       onFailure: (message) => fail(message),
       onAbort: (what) => fail('The game stopped: ' + what),

@@ -16,17 +16,18 @@ const CHROMIUM_FLAGS = [
   '--disable-sync',
 ];
 
-// Starts scripts/serve on a free port of 127.0.0.1; resolves to { url, stop }.
-export function serve() {
+// Starts scripts/serve on a free port of 127.0.0.1 with extra arguments (--site DIR, --cert
+// and --key...); resolves to { url, stop }.
+export function serve(args = []) {
   return new Promise((resolve, reject) => {
     const child = spawn(path.join(root, 'scripts', 'serve'),
-      ['--no-build', '--port', '0', '--host', '127.0.0.1'],
+      ['--no-build', '--port', '0', '--host', '127.0.0.1', ...args],
       { env: { ...process.env, RAGBOTS_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     const onData = (chunk) => {
       out += chunk;
-      const m = out.match(/http:\/\/localhost:(\d+)\//);
-      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => child.kill('SIGTERM') });
+      const m = out.match(/(https?):\/\/localhost:(\d+)\//);
+      if (m) resolve({ url: `${m[1]}://127.0.0.1:${m[2]}/`, stop: () => child.kill('SIGTERM') });
     };
     child.stdout.on('data', onData);
     child.stderr.on('data', (chunk) => { out += chunk; });
@@ -54,7 +55,9 @@ export async function phonePage(browser, context) {
   return { ctx, page, errors };
 }
 
-export const state = (page) => page.evaluate(() => window.ragbots.state());
+// The game's state; null while there is none (also while the page is loading again).
+export const state = (page) => page.evaluate(() => window.ragbots && window.ragbots.state())
+  .catch(() => null);
 
 // Waits until pred(state) holds; fails with the last state seen.
 export async function waitForState(page, pred, what, timeoutMs = 30000) {

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     rb::Bot bot(*game, seed);
     game->Frame(rb::Clock::kFixedStep);
     constexpr double kLevelCap = 300.0;
+    long allSteps = 0;
+    double allWallMs = 0;
     for (int played = 0; played < levels; ++played) {
         const int level = prefs.ReadInt("LevelNumber");
         const double start = scene.GetClock().Time();
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
             if (fought && bot.Current() == rb::Bot::Phase::EndScreen) break;
         }
         const double wallMs = NowMs() - wallStart;
+        allSteps += steps;
+        allWallMs += wallMs;
         const bool won = prefs.ReadInt("LevelNumber") > level;
         std::printf("level %d %s: %.1f s of game time in %ld steps, %.0f ms wall, %.3f ms/step\n",
                     level,
@@ -67,5 +71,7 @@ int main(int argc, char** argv) {
             game->Frame(rb::Clock::kFixedStep);
         }
     }
+    std::printf("all %d levels: %ld steps, %.0f ms wall, %.4f ms/step\n", levels, allSteps,
+                allWallMs, allSteps ? allWallMs / static_cast<double>(allSteps) : 0.0);
     return rb::Log::ErrorCount() > 0 ? 1 : 0;
 }

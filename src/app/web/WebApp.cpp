@@ -187,7 +187,6 @@ bool WebApp::Start(std::string* error) {
     RuntimeOptions ro;
     ro.fresh = options_.fresh;
     ro.seed = options_.seed;
-    ro.settingOverrides = options_.settings;
     ro.useEnvironment = false;
     ro.openStore = [] { return std::unique_ptr<PrefsBackend>(LocalStoragePrefsBackend::Open()); };
     ro.screenWidth = width_;

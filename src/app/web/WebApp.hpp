@@ -20,11 +20,10 @@ class ServiceScreens;
 
 /// What the page asked for, from its address (?bot&steps=8&seed=3...).
 struct WebOptions {
-    bool bot = false;                   // the scripted player plays, as in `ragbots sim`
-    int stepsPerFrame = 1;              // with the bot: fixed steps per browser frame (1..64)
-    std::uint64_t seed = 1;             // random seed of the game and of the bot
-    bool fresh = false;                 // a store in memory only; the saved one is left alone
-    std::vector<std::string> settings;  // "key=value" settings overrides
+    bool bot = false;        // the scripted player plays, as in `ragbots sim`
+    int stepsPerFrame = 1;   // with the bot: fixed steps per browser frame (1..64)
+    std::uint64_t seed = 1;  // random seed of the game and of the bot
+    bool fresh = false;      // a store in memory only; the saved one is left alone
 };
 
 /// The browser front end: a WebGL 2 context on the page's canvas ("#canvas") drawn by the

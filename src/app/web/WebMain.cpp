@@ -1,8 +1,10 @@
-// The browser build's entry point. The page passes its address's parameters as arguments
-// ("?bot&steps=8" becomes "--bot --steps=8"); the browser then drives the frames.
+// The browser build's entry point. The page passes its own checked parameters as arguments
+// ("?bot&steps=8" becomes "--bot --steps=8"); the browser then drives the frames. Settings
+// cannot be given here: an address must never change them.
 #include <emscripten/emscripten.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,6 +23,9 @@ EM_JS(void, rb_report_failure, (const char* text), {
 });
 // clang-format on
 
+// The page's largest seed: the largest whole number a page script holds exactly.
+constexpr std::uint64_t kMaxSeed = (std::uint64_t{1} << 53) - 1;
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
     T value{};
@@ -30,8 +35,8 @@ bool ParseNumber(std::string_view text, T& out) {
     return true;
 }
 
-// Reads the page's parameters. Parameters the game does not know (a link's tracking tags) are
-// passed over; a known one with a bad value is reported and keeps its default.
+// Reads the page's parameters (bot, fresh, steps, seed). Anything else is passed over; a known
+// one with a bad value is reported and keeps its default.
 rb::WebOptions ParseOptions(int argc, char** argv) {
     rb::WebOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -51,10 +56,9 @@ rb::WebOptions ParseOptions(int argc, char** argv) {
             ok = ParseNumber(value, steps) && steps >= 1 && steps <= 64;
             if (ok) o.stepsPerFrame = steps;
         } else if (name == "seed") {
-            ok = ParseNumber(value, o.seed);
-        } else if (name == "set") {
-            ok = value.find('=') != std::string_view::npos;
-            if (ok) o.settings.emplace_back(value);
+            std::uint64_t seed = 0;
+            ok = ParseNumber(value, seed) && seed <= kMaxSeed;
+            if (ok) o.seed = seed;
         }
         if (!ok)
             rb::Log::Info("page parameter " + std::string(name) + "=" + std::string(value) +

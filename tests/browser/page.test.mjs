@@ -1,0 +1,97 @@
+// What the page takes from its address, and how scripts/serve answers odd requests and HTTPS.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import https from 'node:https';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { launch, phonePage, serve, waitForState } from './harness.mjs';
+
+let server, browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+test('only the page\'s own parameters reach the game, each checked', async () => {
+  // [address's query, the game's arguments]
+  const cases = [
+    ['?bot&steps=8&seed=42&fresh', ['--bot', '--steps=8', '--seed=42', '--fresh']],
+    ['?bot=1&fresh=true', ['--bot', '--fresh']],
+    ['?steps=64&seed=9007199254740991', ['--steps=64', '--seed=9007199254740991']],
+    // Settings never come from an address, whether well formed or not.
+    ['?set=ads.sdkKey=other&set=ads.rewardedAdUnitId=x&set=nonsense', []],
+    ['?steps=0', []], ['?steps=65', []], ['?steps=8.5', []], ['?steps=1e1', []],
+    ['?steps=-3', []], ['?seed=-1', []], ['?seed=9007199254740992', []], ['?seed=0x10', []],
+    ['?bot=no', []], ['?fresh=%00', []],
+    ['?seed=7&seed=8', ['--seed=7']],
+    ['?utm_source=mail&steps=2&--set=x=1', ['--steps=2']],
+  ];
+  for (const [query, args] of cases) {
+    const { ctx, page, errors } = await phonePage(browser);
+    await page.goto(server.url + query);
+    const s = await waitForState(page, (s) => s.ready && s.frames > 0, `the game for ${query}`);
+    assert.deepEqual(await page.evaluate(() => window.ragbots.args), args, query);
+    assert.equal(await page.evaluate(() => window.ragbots.failure), null, query);
+    assert.ok(['assembly', 'fight'].includes(s.screen), `${query}: screen ${s.screen}`);
+    assert.deepEqual(errors, [], query);
+    await ctx.close();
+  }
+});
+
+// A raw request (no browser), so any path can be sent as it is.
+function get(url, options = {}) {
+  const client = url.startsWith('https') ? https : http;
+  return new Promise((resolve, reject) => {
+    const req = client.get(url, options, (res) => {
+      let body = '';
+      res.on('data', (c) => { body += c; });
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body }));
+    });
+    req.on('error', reject);
+  });
+}
+
+test('the server answers odd paths cleanly and keeps serving', async () => {
+  // [path, status]
+  const cases = [
+    ['/index.html%00.js', 400], ['/%00', 400], ['/page.js%00', 400],
+    ['/no-such-file.js', 404], ['/../../etc/passwd', 404], ['/index.html', 200],
+  ];
+  for (const [where, status] of cases)
+    assert.equal((await get(server.url.replace(/\/$/, '') + where)).status, status, where);
+  // A copy the client already has is not sent again.
+  const first = await get(server.url + 'page.js', { headers: { 'Accept-Encoding': 'gzip' } });
+  assert.equal(first.headers['content-encoding'], 'gzip');
+  const again = await get(server.url + 'page.js',
+    { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': first.headers.etag } });
+  assert.equal(again.status, 304);
+});
+
+test('with a certificate and its key the server speaks HTTPS', async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'ragbots-tls-'));
+  const cert = path.join(dir, 'cert.pem'), key = path.join(dir, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1',
+    '-subj', '/CN=localhost', '-keyout', key, '-out', cert], { stdio: 'ignore' });
+  const secure = await serve(['--cert', cert, '--key', key]);
+  try {
+    assert.match(secure.url, /^https:/);
+    // A plain HTTP request on the HTTPS port fails alone; the server goes on.
+    await assert.rejects(get(secure.url.replace('https', 'http')));
+    const r = await get(secure.url, { rejectUnauthorized: false });
+    assert.equal(r.status, 200);
+    assert.match(r.body, /<title>Ragbots<\/title>/);
+  } finally {
+    secure.stop();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
