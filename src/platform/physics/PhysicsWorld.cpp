@@ -741,7 +741,6 @@ struct PhysicsWorld::Impl {
             c.built = true;
         }
 
-        bool hierarchyChanged = false;
         for (auto it = bodies.begin(); it != bodies.end();) {
             BodySlot& b = *it->second;
             if (b.dead) {
@@ -751,14 +750,11 @@ struct PhysicsWorld::Impl {
             if (b.shapeDirty || !b.inWorld) RebuildBodyShape(b);
             b.parent = b.object->Parent();
             auto pb = byObject.find(b.parent);
-            BodySlot* parentBody = pb != byObject.end() ? pb->second : nullptr;
-            hierarchyChanged |= parentBody != b.parentBody;
-            b.parentBody = parentBody;
+            b.parentBody = pb != byObject.end() ? pb->second : nullptr;
             b.depth = 0;
             for (const SceneObject* o = b.parent; o; o = o->Parent()) ++b.depth;
             ++it;
         }
-        if (hierarchyChanged) DropOwnHierarchySensorPairs();
         for (auto it = colliders.begin(); it != colliders.end();)
             it = it->second->dead ? colliders.erase(it) : std::next(it);
         retired.clear();
@@ -983,19 +979,6 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- triggers -----------------------------------------------------------------------
-
-    /// Pairs are made as soon as a collider enters the world, before its body knows the body
-    /// above it: once the hierarchy is known, pairs of a trigger with its own hierarchy go.
-    void DropOwnHierarchySensorPairs() {
-        struct Drop final : btOverlapCallback {
-            bool processOverlap(btBroadphasePair& p) override {
-                return OwnHierarchySensorPair(
-                    static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject),
-                    static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject));
-            }
-        } drop;
-        broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&drop, &dispatcher);
-    }
 
     using Pair = std::pair<std::uint64_t, std::uint64_t>;
 
