@@ -2,7 +2,6 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -224,22 +223,6 @@ const BodySlot* BodyOf(const btCollisionObject* o) {
     }
 }
 
-/// The topmost body of a body's hierarchy: all the bodies of one robot share it.
-const BodySlot* RootBody(const BodySlot* b) {
-    for (int i = 0; b && b->parentBody && i < 256; ++i) b = b->parentBody;
-    return b;
-}
-
-/// A trigger on a body and another body of the same hierarchy (a robot's hit sensor and the
-/// robot's own limbs). They never pair: nothing in a hierarchy reacts to its own parts, and a
-/// robot's sensors touch its own limbs all the time.
-bool OwnHierarchySensorPair(const btCollisionObject* a, const btCollisionObject* b) {
-    if (a->getUserIndex() != kSensorObject && b->getUserIndex() != kSensorObject) return false;
-    const BodySlot* ba = BodyOf(a);
-    const BodySlot* bb = BodyOf(b);
-    return ba && bb && RootBody(ba) == RootBody(bb);
-}
-
 /// Which engine objects may pair: the groups' rule, never two parts of one body, and never two
 /// objects of which neither is a trigger nor a dynamic body (nothing would come of it).
 struct PairFilter final : btOverlapFilterCallback {
@@ -251,86 +234,11 @@ struct PairFilter final : btOverlapFilterCallback {
         auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
         const BodySlot* ba = BodyOf(oa);
         if (ba && ba == BodyOf(ob)) return false;
-        if (OwnHierarchySensorPair(oa, ob)) return false;
         bool sensor = oa->getUserIndex() == kSensorObject || ob->getUserIndex() == kSensorObject;
         auto dynamic = [](const btCollisionObject* o) {
             return o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject();
         };
         return sensor || dynamic(oa) || dynamic(ob);
-    }
-};
-
-/// The narrowphase with triggers answered by an overlap test. A trigger only needs to know
-/// which colliders it overlaps, so a pair with a trigger gets no contact manifold: each convex
-/// part of the other object whose bounds meet the trigger's is tested with GJK (margins
-/// included, as the contact generation counts them), and the overlapping collider pairs are
-/// kept for the step's trigger report. Pairs with a concave shape keep the full narrowphase.
-struct SensorDispatcher final : btCollisionDispatcher {
-    using Pair = std::pair<std::uint64_t, std::uint64_t>;
-    std::vector<Pair> overlaps;  // found during the latest dispatch, unsorted
-
-    explicit SensorDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
-        setNearCallback(&Near);
-    }
-
-    static void Near(btBroadphasePair& pair, btCollisionDispatcher& base,
-                     const btDispatcherInfo& info) {
-        auto& self = static_cast<SensorDispatcher&>(base);
-        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (b->getUserIndex() == kSensorObject) std::swap(a, b);
-        if (a->getUserIndex() != kSensorObject || !self.Overlaps(*a, *b)) {
-            defaultNearCallback(pair, base, info);
-            return;
-        }
-        if (pair.m_algorithm) {  // left from before a shape change: its manifold must go
-            pair.m_algorithm->~btCollisionAlgorithm();
-            base.freeCollisionAlgorithm(pair.m_algorithm);
-            pair.m_algorithm = nullptr;
-        }
-    }
-
-    /// Adds the trigger's overlaps with the other object's parts; false (nothing added) when a
-    /// shape is not convex, so the full narrowphase decides.
-    bool Overlaps(const btCollisionObject& sensor, const btCollisionObject& other) {
-        if (!sensor.getCollisionShape()->isConvex()) return false;
-        const btCollisionShape* shape = other.getCollisionShape();
-        if (shape->isCompound()) {
-            auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                if (!compound->getChildShape(i)->isConvex()) return false;
-        } else if (!shape->isConvex()) {
-            return false;
-        }
-        if (!sensor.checkCollideWith(&other) || !other.checkCollideWith(&sensor)) return true;
-        auto* convex = static_cast<const btConvexShape*>(sensor.getCollisionShape());
-        const btTransform& at = sensor.getWorldTransform();
-        btVector3 lo, hi;
-        convex->getAabb(at, lo, hi);
-        auto* slot = static_cast<const ColliderSlot*>(sensor.getUserPointer());
-        auto test = [&](const btCollisionShape* part, const btTransform& partAt, int index) {
-            btVector3 plo, phi;
-            part->getAabb(partAt, plo, phi);
-            if (!TestAabbAgainstAabb2(lo, hi, plo, phi)) return;
-            auto* partConvex = static_cast<const btConvexShape*>(part);
-            btGjkEpaSolver2::sResults r;
-            const bool apart = btGjkEpaSolver2::Distance(convex, at, partConvex, partAt,
-                                                         partAt.getOrigin() - at.getOrigin(), r);
-            if (apart && r.distance > convex->getMargin() + partConvex->getMargin()) return;
-            if (!apart && r.status != btGjkEpaSolver2::sResults::Penetrating) return;
-            const ColliderSlot* hit = ColliderAt(&other, index);
-            if (!slot || !hit || hit == slot || slot->dead || hit->dead) return;
-            overlaps.emplace_back(std::min(slot->id, hit->id), std::max(slot->id, hit->id));
-        };
-        if (shape->isCompound()) {
-            auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                test(compound->getChildShape(i),
-                     other.getWorldTransform() * compound->getChildTransform(i), i);
-        } else {
-            test(shape, other.getWorldTransform(), 0);
-        }
-        return true;
     }
 };
 
@@ -485,7 +393,7 @@ using namespace detail;
 struct PhysicsWorld::Impl {
     PairFilter filter;  // first: the pair cache points at it until the end
     btDefaultCollisionConfiguration config;
-    SensorDispatcher dispatcher{&config};
+    btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -1031,11 +939,6 @@ struct PhysicsWorld::Impl {
                 now.emplace_back(std::min(ca->id, cb->id), std::max(ca->id, cb->id));
             }
         }
-        for (const Pair& p : dispatcher.overlaps) {
-            ColliderSlot* ca = Live(p.first);
-            ColliderSlot* cb = Live(p.second);
-            if (ca && cb) now.push_back(p);
-        }
         std::sort(now.begin(), now.end());
         now.erase(std::unique(now.begin(), now.end()), now.end());
     }
@@ -1136,7 +1039,6 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::FixedStep(Scene&, double dt) {
     Impl& m = *impl_;
     m.Sync();
-    m.dispatcher.overlaps.clear();
     m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     m.WriteBodies();
     m.ReportTriggers();
