@@ -1044,6 +1044,10 @@ void PhysicsWorld::FixedStep(Scene&, double dt) {
     m.ReportTriggers();
 }
 
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
+    return impl_->world;
+}
+
 void PhysicsWorld::Sync() {
     impl_->Sync();
 }

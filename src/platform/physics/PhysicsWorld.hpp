@@ -11,6 +11,8 @@
 #include "platform/core/Scene.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 
+class btDiscreteDynamicsWorld;
+
 namespace rb {
 
 class Collider;
@@ -101,6 +103,9 @@ class PhysicsWorld : public SceneSystem {
     /// Brings the engine in line with the scene now (otherwise done at the start of every step
     /// and before every ray cast).
     void Sync();
+
+    /// The Bullet world underneath, for benchmarks that step it bare to compare.
+    btDiscreteDynamicsWorld& BulletWorld();
 
   private:
     friend class Rigidbody;

@@ -173,3 +173,30 @@ TEST(Triggers, ATriggerSwitchedSolidInItsOwnHandlerStopsTheEvents) {
 }
 
 }  // namespace rb
+
+namespace rb {
+
+// A sphere trigger beside a box: it counts as touching from the moment the surfaces meet.
+class TriggerGap : public ::testing::TestWithParam<std::pair<float, bool>> {};
+
+TEST_P(TriggerGap, ASphereTouchesABoxWhenTheSurfacesMeet) {
+    const auto [gap, touching] = GetParam();
+    PhysicsScene s;
+    s.Box("box", {0, 0, 0});  // static, faces at +-0.5
+    SceneObject& ball = s.scene.CreateObject("ball");
+    ball.GetTransform().SetLocalPosition({0.5f + 0.25f + gap, 0.1f, 0.2f});
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.25f);
+    sphere.SetTrigger(true);
+    s.Body(ball, true);
+    s.Log(ball, "ball");
+    s.scene.Awaken();
+    s.Step(2);
+    EXPECT_EQ(*s.lines, touching ? Lines{"ball enter box"} : Lines{}) << "gap " << gap;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, TriggerGap,
+                         ::testing::Values(std::pair{-0.2f, true}, std::pair{-0.01f, true},
+                                           std::pair{0.01f, false}, std::pair{0.3f, false}));
+
+}  // namespace rb

@@ -1,0 +1,82 @@
+// The shipped game's fight step against bare Bullet stepping the same world, timed in one loop.
+//   BM_FightStepOverBareBullet  the shipped scene and robot prefab, played by the scripted
+//       player into a fight; then every iteration times one whole fixed-step game frame (all
+//       components, animation, the physics layer, Bullet and the trigger report) and right
+//       after it one bare stepSimulation of the very same Bullet world with the same settings.
+//       Only steps while the fight is on count. Counters: fight_step_us and bare_bullet_us
+//       (means per step), ratio (their quotient). The bare step moves the same world on by one
+//       more step, so the fight runs at twice its pace; both timings see the same bodies.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "game/Bot.hpp"
+#include "game/GameRuntime.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/time/Clock.hpp"
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+double Microseconds(WallClock::time_point a, WallClock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+void BM_FightStepOverBareBullet(benchmark::State& state) {
+    rb::RuntimeOptions options;
+    options.memoryStore = true;
+    options.seed = 1;
+    options.useEnvironment = false;
+    std::string error;
+    std::unique_ptr<rb::GameRuntime> game = rb::GameRuntime::Create(options, &error);
+    if (!game) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rb::Bot bot(*game, 1);
+    rb::Scene& scene = game->GetScene();
+    // Into the fight, and a second of it, so both robots are up and moving.
+    int settle = 0;
+    for (int i = 0; i < 20000 && settle < 50; ++i) {
+        bot.Step();
+        game->Frame(rb::Clock::kFixedStep);
+        if (bot.Current() == rb::Bot::Phase::Fight) ++settle;
+    }
+    if (settle < 50) {
+        state.SkipWithError("the scripted player never reached a fight");
+        return;
+    }
+    btDiscreteDynamicsWorld& bare = scene.System<rb::PhysicsWorld>().BulletWorld();
+    const auto step = static_cast<btScalar>(rb::Clock::kFixedStep);
+    double gameUs = 0, bareUs = 0;
+    long counted = 0;
+    for (auto _ : state) {
+        bot.Step();  // the scripted player's input is not part of the game's step
+        const auto t0 = WallClock::now();
+        game->Frame(rb::Clock::kFixedStep);
+        const auto t1 = WallClock::now();
+        bare.stepSimulation(step, 0, step);
+        const auto t2 = WallClock::now();
+        if (bot.Current() != rb::Bot::Phase::Fight) continue;
+        gameUs += Microseconds(t0, t1);
+        bareUs += Microseconds(t1, t2);
+        ++counted;
+    }
+    if (counted == 0) {
+        state.SkipWithError("the fight ended before any step was timed");
+        return;
+    }
+    state.counters["fight_step_us"] = gameUs / static_cast<double>(counted);
+    state.counters["bare_bullet_us"] = bareUs / static_cast<double>(counted);
+    state.counters["ratio"] = gameUs / bareUs;
+    state.counters["steps"] = static_cast<double>(counted);
+}
+BENCHMARK(BM_FightStepOverBareBullet)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
