@@ -18,6 +18,10 @@ add_compile_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
+# Optimised across the game and Bullet (scripts/web-bullet builds it with -flto too): about 6 %
+# faster steps and a slightly smaller program. No -msimd128: it changes the simulation's results.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # pkg-config looks only at Emscripten's own folder (the preset sets PKG_CONFIG_LIBDIR), so no
 # host library is picked up.
