@@ -40,7 +40,7 @@
     const args = [];
     const seen = new Set();
     for (const [key, value] of new URLSearchParams(search)) {
-      if (!Object.hasOwn(PARAMETERS, key) || seen.has(key)) continue;
+      if (!Object.prototype.hasOwnProperty.call(PARAMETERS, key) || seen.has(key)) continue;
       seen.add(key);
       const checked = PARAMETERS[key](value);
       if (checked === null) {
