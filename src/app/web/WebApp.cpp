@@ -13,12 +13,15 @@
 #include "gfx/GlyphAtlas.hpp"
 #include "gfx/ServiceScreens.hpp"
 #include "gfx/gl/GlRenderer.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/OpenAlAudioBackend.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectLayout.hpp"
 #include "platform/web/LocalStoragePrefsBackend.hpp"
+#include "platform/web/WebAudio.hpp"
 
 namespace rb {
 namespace {
@@ -194,6 +197,9 @@ bool WebApp::Start(std::string* error) {
     ro.screenHeight = height_;
     game_ = GameRuntime::Create(ro, error);
     if (!game_) return false;
+    // Web Audio through OpenAL; the browser holds it silent until the first tap (PointerDown).
+    if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())
+        game_->GetScene().System<Audio>().SetBackend(std::move(sound));
     if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
@@ -254,6 +260,8 @@ Vec2 WebApp::ToScreen(double clientX, double clientY) const {
 }
 
 void WebApp::PointerDown(Vec2 p) {
+    // Every press is a user gesture: the browser lets sound start here.
+    WebAudio::Unlock();
     if (pointerHeld_ || !game_) return;
     pointerHeld_ = true;
     Input& input = game_->GetInput();
@@ -349,6 +357,7 @@ std::string WebApp::StateJson() {
            ",\"steps\":" + std::to_string(steps_) + ",\"time\":" + Number(scene.GetClock().Time()) +
            ",\"paused\":" + (input.IsPaused() ? "true" : "false") +
            ",\"focused\":" + (input.HasFocus() ? "true" : "false") +
+           ",\"audio\":\"" + WebAudio::State() + "\"" +
            ",\"saved\":" + (prefs.IsDegraded() ? "false" : "true") + ",\"pixels\":[" +
            std::to_string(width_) + "," + std::to_string(height_) + "]" + ",\"player\":" + player +
            ",\"arms\":" + cards(kArmRow) + ",\"legs\":" + cards(kLegRow) +

@@ -16,7 +16,7 @@ ALCdevice* Dev(void* p) {
     return static_cast<ALCdevice*>(p);
 }
 
-using DeviceCall = void(ALC_APIENTRY*)(ALCdevice*);
+using DeviceCall = void (*)(ALCdevice*);
 
 }  // namespace
 

@@ -110,17 +110,17 @@ void Synth::Finish(std::vector<float>& out, float peak, double edge) const {
         in = s;
         s = static_cast<float>(y);
     }
+    const auto fade = std::min(out.size() / 2, static_cast<std::size_t>(edge * rate_));
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float g = static_cast<float>(i) / fade;
+        out[i] *= g;
+        out[out.size() - 1 - i] *= g;
+    }
+    // Scaled after the fades, so the loudest sample left is the one that reaches the peak.
     float loudest = 0.0f;
     for (float s : out) loudest = std::max(loudest, std::abs(s));
     const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
-    const auto fade = std::min(out.size() / 2, static_cast<std::size_t>(edge * rate_));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        float g = scale;
-        if (i < fade) g *= static_cast<float>(i) / fade;
-        const std::size_t fromEnd = out.size() - 1 - i;
-        if (fromEnd < fade) g *= static_cast<float>(fromEnd) / fade;
-        out[i] *= g;
-    }
+    for (float& s : out) s *= scale;
 }
 
 void Synth::MakeLoop(std::vector<float>& out, double overlap) const {
