@@ -260,7 +260,8 @@ Vec2 WebApp::ToScreen(double clientX, double clientY) const {
 }
 
 void WebApp::PointerDown(Vec2 p) {
-    // Every press is a user gesture: the browser lets sound start here.
+    // A press is a user gesture (a mouse press; a touch only at its release): the browser
+    // lets sound start there.
     WebAudio::Unlock();
     if (pointerHeld_ || !game_) return;
     pointerHeld_ = true;
@@ -275,6 +276,7 @@ void WebApp::PointerMove(Vec2 p) {
 }
 
 void WebApp::PointerUp(Vec2 p) {
+    WebAudio::Unlock();
     if (!pointerHeld_ || !game_) return;
     pointerHeld_ = false;
     if (pressCaptured_) {
