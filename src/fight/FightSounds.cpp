@@ -82,8 +82,7 @@ void FightSounds::Hit(const Weapons& w) {
     const SceneObject* weapon = Fitted(w.arms);
     const float strength = std::clamp(w.speed / std::max(hardHitSpeed, 0.01f), 0.0f, 1.0f);
     const float gain = quietestHit + (1.0f - quietestHit) * strength;
-    GetScene().System<Audio>().Play(SoundBank::HitFor(weapon ? weapon->Tag() : ""), gain,
-                                    Pitch());
+    GetScene().System<Audio>().Play(SoundBank::HitFor(weapon ? weapon->Tag() : ""), gain, Pitch());
 }
 
 void FightSounds::OnFrame() {
@@ -115,8 +114,7 @@ void FightSounds::OnFrame() {
     if (const Animator* anim = playerAnim_.Get(); anim && anim->IsActiveAndEnabled()) {
         const double phase = anim->NormalizedTime();
         const bool punching = anim->CurrentState().substr(0, 5) == "fight";
-        if (punching && referee->isPlayerAlive && swingPhase_ < kSwingPoint &&
-            phase >= kSwingPoint)
+        if (punching && referee->isPlayerAlive && swingPhase_ < kSwingPoint && phase >= kSwingPoint)
             audio.Play("swing", 0.5f, Pitch());
         swingPhase_ = punching ? phase : 1.0;
     }

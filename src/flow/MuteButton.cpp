@@ -19,7 +19,8 @@ void MuteButton::VisitFields(FieldVisitor& v) {
 }
 
 void MuteButton::OnCreate() {
-    if (Button* button = GetComponent<Button>()) button->onClick.Subscribe(*this, [this] { Toggle(); });
+    if (Button* button = GetComponent<Button>())
+        button->onClick.Subscribe(*this, [this] { Toggle(); });
 }
 
 void MuteButton::OnEnable() {

@@ -11,8 +11,8 @@ using Shape = SynthTone::Shape;
 constexpr int kRate = 22050;
 
 // A tone with the fields most sounds set; the rest are adjusted by the caller.
-SynthTone Tone(Shape shape, double start, double length, double freq, double freqEnd,
-               double gain, double decay) {
+SynthTone Tone(Shape shape, double start, double length, double freq, double freqEnd, double gain,
+               double decay) {
     SynthTone t;
     t.shape = shape;
     t.start = start;
@@ -100,8 +100,8 @@ AudioClip Punch(const Synth& s) {
 }
 
 AudioClip PartBreak(const Synth& s) {
-    const double partials[][3] = {{523, 0.5, 0.26}, {1187, 0.4, 0.16}, {1873, 0.3, 0.1},
-                                  {2690, 0.2, 0.07}};
+    const double partials[][3] = {
+        {523, 0.5, 0.26}, {1187, 0.4, 0.16}, {1873, 0.3, 0.1}, {2690, 0.2, 0.07}};
     std::vector<SynthTone> tones;
     for (const auto& p : partials) {
         SynthTone t = Tone(Shape::Sine, 0, 0.5, p[0], p[0] * 0.98, p[1], p[2]);
@@ -238,8 +238,8 @@ AudioClip Music(const Synth& s) {
     for (int c = 0; c < 4; ++c) {
         const double at = c * bar;
         for (int n = 1; n < 4; ++n) {
-            SynthTone pad = Tone(Shape::Triangle, at, bar + 0.3, chords[c][n], chords[c][n],
-                                 0.16, 0);
+            SynthTone pad =
+                Tone(Shape::Triangle, at, bar + 0.3, chords[c][n], chords[c][n], 0.16, 0);
             pad.attack = 0.35;
             pad.release = 0.45;
             pad.lowpass = 1400;
@@ -249,8 +249,8 @@ AudioClip Music(const Synth& s) {
         }
         for (int b = 0; b < 4; ++b) {
             const double t = at + b * beat;
-            SynthTone bass = Tone(Shape::Triangle, t, beat * 0.9, chords[c][0], chords[c][0],
-                                  0.45, 0.18);
+            SynthTone bass =
+                Tone(Shape::Triangle, t, beat * 0.9, chords[c][0], chords[c][0], 0.45, 0.18);
             bass.lowpass = 700;
             tones.push_back(bass);
             if (b % 2 == 0) {

@@ -1,5 +1,3 @@
-#include "fight/FightSounds.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/FightCoreScene.hpp"
+#include "fight/FightSounds.hpp"
 #include "flow/PlayBtnEvents.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
@@ -75,7 +74,8 @@ TEST(FightSounds, ACountedHitSoundsTheHittersWeaponAndAGuardedOneIsSilent) {
     for (const auto& w : weapons) {
         for (bool onEnemy : {true, false}) {
             for (bool guard : {false, true}) {
-                SCOPED_TRACE(std::string(w.weapon) + (onEnemy ? " hits the enemy" : " hits the player") +
+                SCOPED_TRACE(std::string(w.weapon) +
+                             (onEnemy ? " hits the enemy" : " hits the player") +
                              (guard ? ", guarded" : ""));
                 test::GameFixture fx;
                 // The other robot holds another weapon, so the sound names the hitter's.

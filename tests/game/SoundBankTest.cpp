@@ -1,9 +1,9 @@
-#include "game/SoundBank.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "game/SoundBank.hpp"
 
 namespace rb {
 namespace {
@@ -52,9 +52,9 @@ TEST(SoundBank, EachWeaponHitsWithItsOwnSound) {
     const auto clips = SoundBank::Shared();
     for (const auto& c : cases) {
         EXPECT_EQ(SoundBank::HitFor(c.tag), c.sound) << c.tag;
-        EXPECT_TRUE(std::any_of(clips->begin(), clips->end(),
-                                [&](const AudioClip& a) { return a.name == c.sound; }))
-            << c.sound;
+        EXPECT_TRUE(std::any_of(clips->begin(), clips->end(), [&](const AudioClip& a) {
+            return a.name == c.sound;
+        })) << c.sound;
     }
 }
 

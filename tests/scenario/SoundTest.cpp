@@ -127,8 +127,8 @@ TEST(Sound, NeverChangesWhatHappens) {
         std::string out = std::to_string(g.Time()) + " " + std::to_string(p.x) + "," +
                           std::to_string(p.y) + "," + std::to_string(p.z);
         for (const PrefEntry& e : g.GetPrefs().Entries())
-            out += " " + e.key + "=" + (e.value.IsInt() ? std::to_string(e.value.AsInt())
-                                                        : e.value.AsString());
+            out += " " + e.key + "=" +
+                   (e.value.IsInt() ? std::to_string(e.value.AsInt()) : e.value.AsString());
         const std::size_t heard = Heard(g).Plays().size();
         EXPECT_EQ(heard > 0, withSound);
         return out;

@@ -359,12 +359,11 @@ std::string WebApp::StateJson() {
            ",\"steps\":" + std::to_string(steps_) + ",\"time\":" + Number(scene.GetClock().Time()) +
            ",\"paused\":" + (input.IsPaused() ? "true" : "false") +
            ",\"focused\":" + (input.HasFocus() ? "true" : "false") +
-           ",\"audio\":\"" + WebAudio::State() + "\"" +
            ",\"saved\":" + (prefs.IsDegraded() ? "false" : "true") + ",\"pixels\":[" +
            std::to_string(width_) + "," + std::to_string(height_) + "]" + ",\"player\":" + player +
            ",\"arms\":" + cards(kArmRow) + ",\"legs\":" + cards(kLegRow) +
-           ",\"joystick\":" + rect(Shown(scene, kJoystick)) +
-           ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
+           ",\"joystick\":" + rect(Shown(scene, kJoystick)) + ",\"audio\":\"" + WebAudio::State() +
+           "\"" + ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
 }
 
 }  // namespace rb

@@ -68,6 +68,7 @@ void Audio::SetLoop(std::string_view name, float gain) {
 void Audio::SetMuted(bool muted) {
     if (muted_ == muted) return;
     muted_ = muted;
+    if (muted) backend_->StopAll();
     ApplyLoop();
 }
 

@@ -54,7 +54,8 @@ class Audio : public SceneSystem {
     /// Loops the named clip at gain under everything else (music); an empty name stops it.
     void SetLoop(std::string_view name, float gain);
 
-    /// The player's mute: while true nothing is played and the loop is silent.
+    /// The player's mute: while true nothing is played and the loop is silent; muting also
+    /// cuts the sounds still playing.
     void SetMuted(bool muted);
     bool IsMuted() const { return muted_; }
     /// The application's pause or lost focus: while true the output is held silent.

@@ -36,6 +36,8 @@ class AudioBackend {
     /// True: the output is held silent (paused, unfocused); false: it sounds again. Voices that
     /// were sounding resume where they stopped, if the device supports it.
     virtual void SetSuspended(bool suspended) = 0;
+    /// Cuts every voice that is sounding now (the loop is left to SetLoop).
+    virtual void StopAll() {}
     /// Once per frame: frees finished voices.
     virtual void Update() {}
 };

@@ -134,4 +134,8 @@ void OpenAlAudioBackend::SetSuspended(bool suspended) {
     alListenerf(AL_GAIN, suspended ? 0.0f : 1.0f);
 }
 
+void OpenAlAudioBackend::StopAll() {
+    for (ALuint v : voices_) alSourceStop(v);
+}
+
 }  // namespace rb

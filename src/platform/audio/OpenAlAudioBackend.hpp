@@ -32,6 +32,7 @@ class OpenAlAudioBackend : public AudioBackend {
     void Play(const AudioPlay& play) override;
     void SetLoop(std::size_t clip, float gain) override;
     void SetSuspended(bool suspended) override;
+    void StopAll() override;
 
     /// The output device's name, as OpenAL reports it.
     const char* DeviceName() const;
@@ -40,8 +41,8 @@ class OpenAlAudioBackend : public AudioBackend {
     OpenAlAudioBackend() = default;
     void* device_ = nullptr;   // ALCdevice*
     void* context_ = nullptr;  // ALCcontext*
-    void* pause_ = nullptr;   // alcDevicePauseSOFT, when the device has it
-    void* resume_ = nullptr;  // alcDeviceResumeSOFT
+    void* pause_ = nullptr;    // alcDevicePauseSOFT, when the device has it
+    void* resume_ = nullptr;   // alcDeviceResumeSOFT
     bool suspended_ = false;
     std::vector<std::uint32_t> buffers_;
     std::vector<std::uint32_t> voices_;

@@ -46,7 +46,8 @@ void Synth::Add(std::vector<float>& out, const SynthTone& tone) const {
         const double t = static_cast<double>(i) / rate_;
         const double u = t / length;
         double f = tone.freq * std::pow(freqEnd / tone.freq, u);
-        if (tone.vibratoDepth > 0) f *= 1.0 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
+        if (tone.vibratoDepth > 0)
+            f *= 1.0 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
         const double dt = std::min(f / rate_, 0.5);
 
         double s = 0.0;
@@ -89,8 +90,10 @@ void Synth::Add(std::vector<float>& out, const SynthTone& tone) const {
         if (tone.drive > 0) s = std::tanh(s * (1.0 + tone.drive)) / std::tanh(1.0 + tone.drive);
 
         double env = 1.0;
-        if (t < tone.attack) env = t / tone.attack;
-        else if (tone.decay > 0) env = std::exp(-(t - tone.attack) / tone.decay);
+        if (t < tone.attack)
+            env = t / tone.attack;
+        else if (tone.decay > 0)
+            env = std::exp(-(t - tone.attack) / tone.decay);
         const double left = length - t;
         if (tone.release > 0 && left < tone.release) env *= left / tone.release;
         if (tone.tremoloDepth > 0)

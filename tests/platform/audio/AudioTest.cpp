@@ -1,11 +1,10 @@
-#include "platform/audio/Audio.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/Audio.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/input/Input.hpp"
 

@@ -1,10 +1,10 @@
-#include "platform/audio/Synth.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/audio/Synth.hpp"
 
 namespace rb {
 namespace {
