@@ -45,6 +45,7 @@ float FillOf(const Ref<Image>& bar) {
 void FightSounds::VisitFields(FieldVisitor& v) {
     v.Field("hardHitSpeed", hardHitSpeed);
     v.Field("quietestHit", quietestHit);
+    v.Field("loudestHit", loudestHit);
 }
 
 void FightSounds::OnStart() {
@@ -81,7 +82,7 @@ float FightSounds::Pitch() {
 void FightSounds::Hit(const Weapons& w) {
     const SceneObject* weapon = Fitted(w.arms);
     const float strength = std::clamp(w.speed / std::max(hardHitSpeed, 0.01f), 0.0f, 1.0f);
-    const float gain = quietestHit + (1.0f - quietestHit) * strength;
+    const float gain = quietestHit + (loudestHit - quietestHit) * strength;
     GetScene().System<Audio>().Play(SoundBank::HitFor(weapon ? weapon->Tag() : ""), gain, Pitch());
 }
 

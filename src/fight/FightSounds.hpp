@@ -28,6 +28,9 @@ class FightSounds : public ComponentOf<FightSounds> {
     float hardHitSpeed = 6.0f;
     /// Loudness (0..1) of the slowest counted hit.
     float quietestHit = 0.4f;
+    /// Loudness (0..1) of a hit at `hardHitSpeed` or faster; below 1 it leaves headroom for
+    /// the hits of both robots that overlap in a close fight.
+    float loudestHit = 1.0f;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
