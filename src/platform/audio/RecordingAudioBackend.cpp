@@ -9,6 +9,7 @@ void RecordingAudioBackend::AddClip(const AudioClip& clip) {
 void RecordingAudioBackend::Play(const AudioPlay& play) {
     if (play.clip >= names_.size()) return;
     plays_.push_back({names_[play.clip], play.time, play.gain, play.pitch});
+    while (plays_.size() > keep_) plays_.pop_front();
 }
 
 void RecordingAudioBackend::SetLoop(std::size_t clip, float gain) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,11 +9,16 @@
 
 namespace rb {
 
-/// The headless back end: sounds nothing and keeps a record of every play (what, when, how
-/// loud), so tests and tools can check what a player would have heard. The record grows by one
-/// entry per play for the back end's lifetime (a few bytes each).
+/// The headless back end: sounds nothing and keeps a record of the plays (what, when, how
+/// loud), so tests and tools can check what a player would have heard. It keeps the latest
+/// `keep` plays (a level of a fight makes about a hundred), so a long headless run stays flat in
+/// memory: about 50 bytes a play.
 class RecordingAudioBackend : public AudioBackend {
   public:
+    /// Plays kept by default.
+    static constexpr std::size_t kKeep = 2048;
+    explicit RecordingAudioBackend(std::size_t keep = kKeep) : keep_(keep) {}
+
     /// One play as it was asked for.
     struct Entry {
         /// The clip's name.
@@ -30,8 +36,8 @@ class RecordingAudioBackend : public AudioBackend {
     void SetLoop(std::size_t clip, float gain) override;
     void SetSuspended(bool suspended) override { suspended_ = suspended; }
 
-    /// Every play so far, oldest first.
-    const std::vector<Entry>& Plays() const { return plays_; }
+    /// The plays kept, oldest first.
+    const std::deque<Entry>& Plays() const { return plays_; }
     /// The plays of clips whose name starts with prefix, oldest first.
     std::vector<Entry> PlaysOf(std::string_view prefix) const;
     /// The looping clip's name, empty when no loop sounds.
@@ -43,7 +49,8 @@ class RecordingAudioBackend : public AudioBackend {
 
   private:
     std::vector<std::string> names_;
-    std::vector<Entry> plays_;
+    std::size_t keep_;
+    std::deque<Entry> plays_;
     std::string loop_;
     float loopGain_ = 0.0f;
     bool suspended_ = false;

@@ -126,5 +126,17 @@ TEST(Audio, ANewBackendTakesTheLibraryAndTheLoop) {
     EXPECT_EQ(heard.Plays()[0].clip, "music");
 }
 
+// A long headless run keeps the latest plays only, so its memory stays flat.
+TEST(Audio, TheRecordingKeepsTheLatestPlays) {
+    RecordingAudioBackend heard(3);
+    heard.AddClip({"a", 22050, {}});
+    heard.AddClip({"b", 22050, {}});
+    for (int i = 0; i < 5; ++i) heard.Play({static_cast<std::size_t>(i % 2), 1.0f, 1.0f, 0.1 * i});
+    ASSERT_EQ(heard.Plays().size(), 3u);
+    EXPECT_EQ(heard.Plays().front().clip, "a");
+    EXPECT_DOUBLE_EQ(heard.Plays().front().time, 0.2);
+    EXPECT_DOUBLE_EQ(heard.Plays().back().time, 0.4);
+}
+
 }  // namespace
 }  // namespace rb
