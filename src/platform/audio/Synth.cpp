@@ -163,6 +163,7 @@ void Synth::Finish(std::vector<float>& out, float peak, double edge) const {
     for (float s : out) loudest = std::max(loudest, std::abs(s));
     const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
     for (float& s : out) s *= scale;
+    out.shrink_to_fit();  // the tones grew it piecewise; a clip lives as long as the game
 }
 
 void Synth::MakeLoop(std::vector<float>& out, double overlap) const {
@@ -174,6 +175,7 @@ void Synth::MakeLoop(std::vector<float>& out, double overlap) const {
         out[i] = out[i] * w + out[tail + i] * (1.0f - w);
     }
     out.resize(tail);
+    out.shrink_to_fit();
 }
 
 }  // namespace rb
