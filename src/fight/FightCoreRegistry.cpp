@@ -4,6 +4,7 @@
 #include "fight/AnimationControl.hpp"
 #include "fight/ChainsawRotate.hpp"
 #include "fight/DisablePlayerHealthPanel.hpp"
+#include "fight/FightSounds.hpp"
 #include "fight/HealthPanels.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
@@ -25,6 +26,7 @@ void RegisterFightCoreComponents(ComponentRegistry& registry) {
     registry.Add<PlayerDamageEvent>();
     registry.Add<HealthPanels>();
     registry.Add<DisablePlayerHealthPanel>();
+    registry.Add<FightSounds>();
 
     registry.AddOperation("AnimEnable", &AnimationControl::AnimEnable);
     registry.AddOperation("PlayerPlaceOnMainScreen", &AnimationControl::PlayerPlaceOnMainScreen);

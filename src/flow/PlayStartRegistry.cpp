@@ -1,6 +1,8 @@
 #include "flow/PlayStartRegistry.hpp"
 
 #include "flow/InMenuEvent.hpp"
+#include "flow/MenuSounds.hpp"
+#include "flow/MuteButton.hpp"
 #include "flow/PlayBtnEvents.hpp"
 #include "flow/SendMenuEvent.hpp"
 #include "flow/StartLevel.hpp"
@@ -18,6 +20,8 @@ void RegisterPlayStartComponents(ComponentRegistry& registry) {
     registry.AddOperation("TutorDeactive", &TutorLogic::TutorDeactive);
     registry.Add<InMenuEvent>();
     registry.Add<SendMenuEvent>();
+    registry.Add<MenuSounds>();
+    registry.Add<MuteButton>();
 }
 
 }  // namespace rb

@@ -10,6 +10,8 @@ struct StoreKeys {
     static constexpr const char* kTempObject = "TempObject";
     /// Present once the first part has ever been fitted (the tutorial is done).
     static constexpr const char* kTutorDone = "Tutor";
+    /// 1 while the player has the sound off; absent or 0: sound on.
+    static constexpr const char* kMuted = "Muted";
 };
 
 }  // namespace rb

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "game/GameRegistry.hpp"
+#include "game/SoundBank.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/sceneio/EngineComponents.hpp"
@@ -116,6 +118,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     scene->SetServices(rt->services_.get());
     scene->System<ServicePump>();
     scene->System<Input>().SetScreenSize(options.screenWidth, options.screenHeight);
+    // Sound starts on a recording; a front end with a device moves it there.
+    scene->System<Audio>().AddClips(SoundBank::Shared());
 
     RegisterEngineComponents(rt->registry_);
     RegisterGameComponents(rt->registry_, rt->settings_.ads);

@@ -35,11 +35,12 @@ export function serve(args = []) {
   });
 }
 
-export async function launch() {
+// extraArgs: further chromium switches (e.g. a phone's autoplay rule).
+export async function launch(extraArgs = []) {
   mkdirSync(shots, { recursive: true });
   return chromium.launch({
     executablePath: process.env.RAGBOTS_CHROMIUM || '/usr/bin/chromium',
-    args: CHROMIUM_FLAGS,
+    args: [...CHROMIUM_FLAGS, ...extraArgs],
   });
 }
 

@@ -15,6 +15,8 @@
 #include "gfx/PngWriter.hpp"
 #include "gfx/ServiceScreens.hpp"
 #include "gfx/gl/GlRenderer.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/OpenAlAudioBackend.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/storage/Prefs.hpp"
@@ -366,6 +368,9 @@ int DesktopApp::Run() {
         return 2;
     }
     if (script) game_->GetInput().Play(std::move(*script));
+    // Sound on the default output device; without one the game runs silent.
+    if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())
+        game_->GetScene().System<Audio>().SetBackend(std::move(sound));
     if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),

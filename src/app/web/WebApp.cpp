@@ -13,12 +13,15 @@
 #include "gfx/GlyphAtlas.hpp"
 #include "gfx/ServiceScreens.hpp"
 #include "gfx/gl/GlRenderer.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/OpenAlAudioBackend.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectLayout.hpp"
 #include "platform/web/LocalStoragePrefsBackend.hpp"
+#include "platform/web/WebAudio.hpp"
 
 namespace rb {
 namespace {
@@ -193,6 +196,9 @@ bool WebApp::Start(std::string* error) {
     ro.screenHeight = height_;
     game_ = GameRuntime::Create(ro, error);
     if (!game_) return false;
+    // Web Audio through OpenAL; the browser holds it silent until the first tap (PointerDown).
+    if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())
+        game_->GetScene().System<Audio>().SetBackend(std::move(sound));
     if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
@@ -253,6 +259,9 @@ Vec2 WebApp::ToScreen(double clientX, double clientY) const {
 }
 
 void WebApp::PointerDown(Vec2 p) {
+    // A press is a user gesture (a mouse press; a touch only at its release): the browser
+    // lets sound start there.
+    WebAudio::Unlock();
     if (pointerHeld_ || !game_) return;
     pointerHeld_ = true;
     Input& input = game_->GetInput();
@@ -266,6 +275,7 @@ void WebApp::PointerMove(Vec2 p) {
 }
 
 void WebApp::PointerUp(Vec2 p) {
+    WebAudio::Unlock();
     if (!pointerHeld_ || !game_) return;
     pointerHeld_ = false;
     if (pressCaptured_) {
@@ -351,8 +361,8 @@ std::string WebApp::StateJson() {
            ",\"saved\":" + (prefs.IsDegraded() ? "false" : "true") + ",\"pixels\":[" +
            std::to_string(width_) + "," + std::to_string(height_) + "]" + ",\"player\":" + player +
            ",\"arms\":" + cards(kArmRow) + ",\"legs\":" + cards(kLegRow) +
-           ",\"joystick\":" + rect(Shown(scene, kJoystick)) +
-           ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
+           ",\"joystick\":" + rect(Shown(scene, kJoystick)) + ",\"audio\":\"" + WebAudio::State() +
+           "\"" + ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
 }
 
 }  // namespace rb

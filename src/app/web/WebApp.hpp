@@ -45,7 +45,8 @@ class WebApp {
     /// the drawing. Nothing runs while the page is hidden.
     void Frame(double nowMs);
     /// A small read-only view of the game for tests and tools, as JSON: level, screen, the
-    /// cards' and the joystick's rectangles in CSS pixels of the canvas, the player's position.
+    /// cards' and the joystick's rectangles in CSS pixels of the canvas, the player's position,
+    /// and "audio", the state of the page's audio context.
     std::string StateJson();
 
   private:

@@ -59,9 +59,11 @@ void EventSystem::EarlyFrame(Scene& scene) {
     Input* input = scene.FindSystem<Input>();
     if (!input) return;
     const Vec2 pos = input->PointerPosition();
+    pressedThisFrame_.Reset();
     if (input->PointerPressed()) {
         SceneObject* target = PointerTarget(scene, pos);
         press_ = target;
+        pressedThisFrame_ = target;
         pressing_ = true;
         pressPosition_ = last_ = pos;
         if (target) {

@@ -45,6 +45,9 @@ class EventSystem : public SceneSystem {
     void SetSelectedObject(SceneObject* object) { selected_ = object; }
     /// The object that received the current press, while the pointer is held.
     SceneObject* PressedObject() const { return press_.Get(); }
+    /// The object that received a pointer down in this frame's dispatch, or nullptr; unlike
+    /// PressedObject it still names it when the pointer was released in the same frame.
+    SceneObject* PressedThisFrame() const { return pressedThisFrame_.Get(); }
 
     /// The topmost UI element catching the pointer at screen (pixels), or nullptr.
     SceneObject* HitTest(Scene& scene, Vec2 screen) const;
@@ -57,6 +60,7 @@ class EventSystem : public SceneSystem {
   private:
     Ref<SceneObject> selected_;
     Ref<SceneObject> press_;
+    Ref<SceneObject> pressedThisFrame_;
     bool pressing_ = false;
     Vec2 pressPosition_{};
     Vec2 last_{};
