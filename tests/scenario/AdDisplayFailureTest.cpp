@@ -34,7 +34,7 @@ TEST(AdDisplayFailure, TheGetButtonSaysTheAdCouldNotBeShownAndNoThanksLeadsOn) {
     EXPECT_FALSE(sight::CoverUp(g.game->GetInput())) << "no ad came up";
     ASSERT_TRUE(Shown(g, "AdNote/Note")) << "the player is told";
     EXPECT_EQ(g.Object("AdNote/Note/Label").GetComponent<Text>()->GetText(),
-              "The ad could not be shown. Try again later.");
+              "The ad could not be shown.");
     EXPECT_TRUE(sight::RectOf(&g.Object("AdNote/Note"))->Within({0, 0, 390, 844}));
     EXPECT_TRUE(Shown(g, "VictoryScreen/Get")) << "the offer stays";
 
