@@ -1,6 +1,7 @@
 #include "game/Bot.hpp"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "game/GameRuntime.hpp"
@@ -119,7 +120,7 @@ void Bot::Dismiss() {
         return;
     }
     const Input& input = game_.GetInput();
-    for (const char* caption : kDismiss) {
+    for (const std::string_view caption : kDismiss) {
         if (std::optional<UiRect> control = sight::CoverControl(input, caption)) {
             finger_.Tap(control->Center());
             finger_.Rest(kPressGap);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/ScreenSight.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenario/ShippedGame.hpp"
