@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/ADS.hpp"
+#include "ads/AdFailedNote.hpp"
 #include "ads/Interstitial.hpp"
 #include "ads/RequestManager.hpp"
 #include "ads/Rewarded.hpp"
@@ -30,6 +31,7 @@ void RegisterAdsComponents(ComponentRegistry& registry, const AdAccountSettings&
         return interstitial;
     });
     registry.Add<RequestManager>();
+    registry.Add<AdFailedNote>();
 
     registry.AddOperation("ShowRewardedAd", &Rewarded::ShowRewardedAd);
     registry.AddOperation("ShowInterstitial", &Interstitial::ShowInterstitial);

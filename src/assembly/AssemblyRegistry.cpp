@@ -7,6 +7,7 @@
 #include "assembly/PlayerEnablePart.hpp"
 #include "assembly/RayManager.hpp"
 #include "assembly/RobotPartInfo.hpp"
+#include "assembly/RobotShowcase.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
@@ -19,6 +20,7 @@ void RegisterAssemblyComponents(ComponentRegistry& registry) {
     registry.Add<EnableLegs>();
     registry.Add<EnableSabers>();
     registry.Add<PlayerEnablePart>();
+    registry.Add<RobotShowcase>();
 
     registry.AddOperation("SwitchLines", &PartsFlick::SwitchLines);
     registry.AddOperation("DisableArms", &EnableLegs::DisableArms);

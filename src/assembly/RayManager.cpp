@@ -85,8 +85,10 @@ void RayManager::OnFrame() {
         PhysicsWorld* world = scene.FindSystem<PhysicsWorld>();
         if (!camera || !world) return;
         const Camera::Ray ray = camera->ScreenPointToRay(input->PointerPosition());
-        const std::optional<RaycastHit> hit =
-            world->Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(), true);
+        // Trigger colliders are sensors, not things on screen: the robot's pelvis sphere and
+        // its hands' hit sensors enclose the slots, so a ray that saw them would never reach one.
+        const std::optional<RaycastHit> hit = world->Raycast(
+            ray.origin, ray.direction, std::numeric_limits<float>::infinity(), false);
         if (!hit || !hit->object || hit->object->CompareTag(kGround)) return;
         if (!InMenuEvent::singletone || !InMenuEvent::singletone->isInMenu) return;
         EnableObjectOnPart(*hit->object);

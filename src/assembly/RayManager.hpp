@@ -37,8 +37,8 @@ class RayManager : public ComponentOf<RayManager> {
     void VisitFields(FieldVisitor& v) override;
     /// Looks up `partsFlick`.
     void OnStart() override;
-    /// In the frame the pointer is released: fits `objectTag` onto the object whose collider
-    /// (trigger colliders included) the main camera's ray through the pointer meets first,
+    /// In the frame the pointer is released: fits `objectTag` onto the object whose solid
+    /// collider (triggers are not seen) the main camera's ray through the pointer meets first,
     /// unless it is tagged "ground" or the menu flag is down, then runs the line check. Any
     /// failure on the way is swallowed.
     void OnFrame() override;

@@ -1,13 +1,13 @@
 #include "game/Bot.hpp"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "game/GameRuntime.hpp"
+#include "game/ScreenSight.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/services/Services.hpp"
-#include "platform/services/TestAdNetwork.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectLayout.hpp"
 
@@ -17,6 +17,12 @@ namespace {
 // The card rows of the assembly screen: arms first, then the legs.
 constexpr const char* kArmRow = "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row";
 constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
+// The robot's slots that a card can be dragged onto, per row.
+constexpr const char* kArmSlots[] = {
+    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L",
+    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.R/LowerArm.R/Hand.R/ArmSlot.R"};
+constexpr const char* kLegSlots[] = {"PlayerRobot/Body/Balance/Pelvis/Thigh.L/Shin.L/LegSlot.L",
+                                     "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R"};
 constexpr const char* kHud = "JoystickCanv/Joystick";
 // Shown only on a tower level, where the robots push instead of punching.
 constexpr const char* kPushButton = "JoystickCanv/PushBtn";
@@ -25,15 +31,21 @@ constexpr const char* kGet = "VictoryScreen/Get";
 constexpr const char* kNoThanks = "VictoryScreen/NoThanks";
 constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
-// Frames between two presses, so each press is its own down and up.
+// The buttons that close what the services put over the game: the test ad, the consent dialog
+// and the rating dialog.
+constexpr const char* kDismiss[] = {"Close", "Accept", "Not now"};
+// Frames a person takes to look before the next touch.
 constexpr int kPressGap = 5;
+// Frames of a card's drag onto the robot.
+constexpr int kDragFrames = 15;
 // Closer than this along the fighting line the bot stops walking and trades punches.
 constexpr float kReach = 1.3f;
 const std::string kNone;
 
 }  // namespace
 
-Bot::Bot(GameRuntime& game, std::uint64_t seed) : game_(game), rng_(seed * 2654435761u + 1) {}
+Bot::Bot(GameRuntime& game, std::uint64_t seed)
+    : game_(game), finger_(game.GetInput()), rng_(seed * 2654435761u + 1) {}
 
 SceneObject* Bot::Shown(const char* path) const {
     SceneObject* o = game_.GetScene().FindObject(path);
@@ -41,18 +53,14 @@ SceneObject* Bot::Shown(const char* path) const {
 }
 
 void Bot::Tap(SceneObject& element) {
-    RectLayout* rect = element.GetComponent<RectLayout>();
+    const std::optional<UiRect> rect = sight::RectOf(&element);
     if (!rect) return;
-    const Vec2 p = rect->ScreenRect().Center();
-    Input& input = game_.GetInput();
-    input.PointerDown(p.x, p.y);
-    input.PointerUp(p.x, p.y);
-    wait_ = kPressGap;
+    finger_.Tap(rect->Center());
+    finger_.Rest(kPressGap);
 }
 
 Bot::Phase Bot::See(GameRuntime& game) {
-    if (TestAdNetwork* ads = game.GetServices().LocalAds(); ads && ads->ShowingAd())
-        return Phase::Other;
+    if (sight::CoverUp(game.GetInput())) return Phase::Other;
     Scene& scene = game.GetScene();
     auto shown = [&scene](const char* path) {
         SceneObject* o = scene.FindObject(path);
@@ -70,42 +78,55 @@ std::uint32_t Bot::Draw() {
 }
 
 void Bot::Step() {
-    if (wait_ > 0) {
-        --wait_;
-        return;
-    }
-    // Out of focus nobody plays: the game stands still until the focus comes back.
-    if (!game_.GetInput().HasFocus()) return;
-    // A test ad on screen: the player watches it and closes it.
-    if (TestAdNetwork* ads = game_.GetServices().LocalAds(); ads && ads->ShowingAd()) {
-        phase_ = Phase::Other;
-        ads->CloseTestAd();
-        ++adsClosed_;
-        wait_ = kPressGap;
-        return;
-    }
     phase_ = See(game_);
-    switch (phase_) {
-        case Phase::EndScreen:
-            EndScreen();
-            break;
-        case Phase::Fight:
-            // The loadout just fitted is the one the next level must differ from.
-            if (!arm_.empty() || !leg_.empty()) {
-                lastArm_ = std::exchange(arm_, {});
-                lastLeg_ = std::exchange(leg_, {});
+    if (phase_ != Phase::EndScreen) {
+        onEndScreen_ = false;
+        getTries_ = 0;
+    }
+    // A gesture under way goes on; out of focus nobody plays: the game stands still until the
+    // focus comes back.
+    if (!finger_.Busy() && game_.GetInput().HasFocus()) {
+        if (sight::CoverUp(game_.GetInput())) {
+            Dismiss();
+        } else {
+            switch (phase_) {
+                case Phase::EndScreen:
+                    EndScreen();
+                    break;
+                case Phase::Fight:
+                    // The loadout just fitted is the one the next level must differ from.
+                    if (!arm_.empty() || !leg_.empty()) {
+                        lastArm_ = std::exchange(arm_, {});
+                        lastLeg_ = std::exchange(leg_, {});
+                    }
+                    Fight();
+                    break;
+                case Phase::Assembly:
+                    Assemble();
+                    break;
+                case Phase::Other:
+                    finger_.Lift();
+                    break;
             }
-            Fight();
-            break;
-        case Phase::Assembly:
-            Assemble();
-            break;
-        case Phase::Other:
-            if (held_) {
-                game_.GetInput().PointerUp(0, 0);
-                held_ = false;
-            }
-            break;
+        }
+    }
+    finger_.Step();
+}
+
+void Bot::Dismiss() {
+    // A finger resting on the stick when the ad came up is lifted first.
+    if (finger_.Touching()) {
+        finger_.Lift();
+        return;
+    }
+    const Input& input = game_.GetInput();
+    for (const std::string_view caption : kDismiss) {
+        if (std::optional<UiRect> control = sight::CoverControl(input, caption)) {
+            finger_.Tap(control->Center());
+            finger_.Rest(kPressGap);
+            if (caption == kDismiss[0]) ++adsClosed_;
+            return;
+        }
     }
 }
 
@@ -118,14 +139,14 @@ SceneObject* Bot::Pick(const std::vector<SceneObject*>& cards, const std::string
 }
 
 void Bot::Assemble() {
+    finger_.Lift();
     // An unlocked card of the row shown: an arm first, then a leg.
     const bool arms = Shown(kArmRow) != nullptr;
     SceneObject* line = arms ? Shown(kArmRow) : Shown(kLegRow);
+    Scene& scene = game_.GetScene();
     std::vector<SceneObject*> cards;
-    for (SceneObject* c : line->GetTransform().Children()) {
-        Button* button = c->GetComponent<Button>();
-        if (c->ActiveInHierarchy() && button && button->IsInteractable()) cards.push_back(c);
-    }
+    for (SceneObject* c : line->GetTransform().Children())
+        if (sight::Pressable(scene, c)) cards.push_back(c);
     if (cards.empty()) return;
     std::string& chosen = arms ? arm_ : leg_;
     SceneObject* card = nullptr;
@@ -138,68 +159,81 @@ void Bot::Assemble() {
         card = Pick(cards, avoid);
         chosen = card->Tag();
     }
-    Tap(*card);
+    // Half the time the card is dragged onto one of the robot's slots of its group and let go
+    // there, as the tutorial shows; else it is tapped.
+    const Vec2 from = sight::RectOf(card)->Center();
+    if (Draw() % 2 == 0) {
+        const char* slotPath = (arms ? kArmSlots : kLegSlots)[Draw() % 2];
+        if (SceneObject* slot = scene.FindObject(slotPath)) {
+            const std::vector<Vec2> over = sight::PointsOver(scene, *slot);
+            if (!over.empty()) {
+                finger_.Drag(from, over.front(), kDragFrames);
+                finger_.Rest(kPressGap);
+                ++drags_;
+                return;
+            }
+        }
+    }
+    finger_.Tap(from);
+    finger_.Rest(kPressGap);
+    ++taps_;
 }
 
 void Bot::Fight() {
     Scene& scene = game_.GetScene();
     SceneObject* me = scene.FindObject(kPlayerPelvis);
     SceneObject* foe = scene.FindObject(kEnemyPelvis);
-    SceneObject* stick = Shown(kHud);
+    const std::optional<UiRect> stick = sight::RectOf(Shown(kHud));
     if (!me || !foe || !stick) return;
-    RectLayout* rect = stick->GetComponent<RectLayout>();
-    if (!rect) return;
-    const UiRect r = rect->ScreenRect();
-    const Vec2 c = r.Center();
+    const Vec2 c = stick->Center();
     const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
-    Input& input = game_.GetInput();
     if (Shown(kPushButton)) {
-        Push(input, r, d);
+        Push(*stick, d);
         return;
     }
     // Now and then the bot lets go for half a second: the robot guards while nobody touches it.
-    if (held_ && Draw() % 150 == 0) {
-        input.PointerUp(c.x, c.y);
-        held_ = false;
-        wait_ = 25;
+    if (finger_.Touching() && Draw() % 150 == 0) {
+        finger_.Lift();
+        finger_.Rest(24);
         return;
     }
-    if (!held_) {
-        input.PointerDown(c.x, c.y);
-        held_ = true;
-    }
+    if (!finger_.Touching()) finger_.Press(c);
     // The stick always leans towards the enemy (left drives towards +z): a centred stick would
     // keep the guard up and no punch would count. Far away it leans fully, in reach a little.
     const float lean = std::fabs(d) > kReach ? 0.5f : 0.2f;
-    input.PointerMove(c.x + (d > 0 ? -lean : lean) * r.width, c.y);
+    finger_.SlideTo({c.x + (d > 0 ? -lean : lean) * stick->width, c.y});
 }
 
-void Bot::Push(Input& input, const UiRect& stick, float d) {
+void Bot::Push(const UiRect& stick, float d) {
     // Nobody is hurt here: the only way to win is to shove the enemy into the tower's zone, so
     // the stick stays fully over towards it and is never let go (a released stick stops the
     // drive and the enemy's push wins).
     const Vec2 c = stick.Center();
-    if (!held_) {
-        input.PointerDown(c.x, c.y);
-        held_ = true;
-    }
-    input.PointerMove(c.x + (d > 0 ? -0.5f : 0.5f) * stick.width, c.y);
+    if (!finger_.Touching()) finger_.Press(c);
+    finger_.SlideTo({c.x + (d > 0 ? -0.5f : 0.5f) * stick.width, c.y});
 }
 
 void Bot::EndScreen() {
-    if (held_) {
-        game_.GetInput().PointerUp(0, 0);
-        held_ = false;
+    if (finger_.Touching()) {
+        finger_.Lift();
         return;
     }
-    // The offered item is taken through the get button once an ad is ready; when no ad comes,
-    // the player declines with "no thanks" as soon as it appears; else next.
+    Scene& scene = game_.GetScene();
+    if (!onEndScreen_) {
+        onEndScreen_ = true;
+        getTries_ = 0;
+    }
+    // The offered item is taken through the get button once an ad is ready. A get press that
+    // brought no ad up (the display failed) is not repeated: the player declines with "no
+    // thanks" as soon as it appears, as when no ad comes; else next.
     if (SceneObject* get = Shown(kGet)) {
-        Button* button = get->GetComponent<Button>();
-        if (button && button->IsInteractable())
+        if (getTries_ == 0 && sight::Pressable(scene, get)) {
+            ++getTries_;
             Tap(*get);
-        else if (SceneObject* noThanks = Shown(kNoThanks))
+        } else if (SceneObject* noThanks = Shown(kNoThanks);
+                   noThanks && sight::Pressable(scene, noThanks)) {
             Tap(*noThanks);
+        }
         return;
     }
     if (SceneObject* next = Shown(kNext)) Tap(*next);

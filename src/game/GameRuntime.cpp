@@ -10,6 +10,7 @@
 #include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 #include "platform/services/LocalDevice.hpp"
+#include "platform/services/ServiceOverlay.hpp"
 #include "platform/services/ServicePump.hpp"
 #include "platform/services/SettingsLoader.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
@@ -41,6 +42,7 @@ std::filesystem::path MainScenePath() {
 GameRuntime::~GameRuntime() {
     // The scene's components talk to the services and the store while they are torn down.
     scene_.reset();
+    overlay_.reset();
     services_.reset();
     prefs_.reset();
 }
@@ -120,6 +122,11 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     scene->System<Input>().SetScreenSize(options.screenWidth, options.screenHeight);
     // Sound starts on a recording; a front end with a device moves it there.
     scene->System<Audio>().AddClips(SoundBank::Shared());
+    // A press meets the services' own screens first, whichever front end (or scripted player)
+    // sends it, so that headless runs and replays see the ad's close button as a person does.
+    rt->overlay_ = std::make_unique<ServiceOverlay>(
+        rt->services_->LocalAds(), rt->services_->LocalReview(), rt->settings_.ads.bannerAdUnitId);
+    scene->System<Input>().SetCover(rt->overlay_.get());
 
     RegisterEngineComponents(rt->registry_);
     RegisterGameComponents(rt->registry_, rt->settings_.ads);

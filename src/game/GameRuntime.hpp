@@ -19,6 +19,7 @@
 namespace rb {
 
 class Input;
+class ServiceOverlay;
 
 /// How to build the running game.
 struct RuntimeOptions {
@@ -66,7 +67,11 @@ class GameRuntime {
     Scene& GetScene() { return *scene_; }
     Services& GetServices() { return *services_; }
     Prefs& GetPrefs() { return *prefs_; }
+    /// The scene's input; presses meet the services' own screens first (ServiceOverlay).
     Input& GetInput();
+    /// The services' own screens over the game (the test ad, the dialogs, the banner): where
+    /// their controls are. It is the input's cover.
+    ServiceOverlay& Overlay() { return *overlay_; }
     const Settings& GetSettings() const { return settings_; }
     const ComponentRegistry& Registry() const { return registry_; }
     /// The store's contents as opened, before the scene touched it.
@@ -84,6 +89,7 @@ class GameRuntime {
     std::unique_ptr<Prefs> prefs_;
     std::vector<PrefEntry> startingStore_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<ServiceOverlay> overlay_;
     std::unique_ptr<Scene> scene_;
 };
 

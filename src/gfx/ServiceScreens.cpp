@@ -15,62 +15,7 @@ const Color kCard{0.97f, 0.97f, 0.99f, 1};
 const Color kAccent{0.16f, 0.55f, 0.95f, 1};
 const Color kWhite{1, 1, 1, 1};
 
-UiRect Centered(Vec2 centre, float w, float h) {
-    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-}
-
 }  // namespace
-
-ServiceScreens::ServiceScreens(TestAdNetwork* ads, LocalStoreReview* review,
-                               std::string bannerUnitId)
-    : ads_(ads), review_(review), bannerUnitId_(std::move(bannerUnitId)) {}
-
-ServiceScreens::Layout ServiceScreens::Place(Vec2 screen, bool bannerAtTop) {
-    Layout l;
-    float s = std::min(screen.x / 390.0f, screen.y / 844.0f);
-    if (!std::isfinite(s) || s <= 0) s = 1;
-    l.scale = s;
-    float bannerH = 50 * s;
-    l.bannerAtTop = bannerAtTop;
-    l.banner = {0, bannerAtTop ? 0 : screen.y - bannerH, screen.x, bannerH};
-    Vec2 c{screen.x * 0.5f, screen.y * 0.5f};
-    l.adClose = {screen.x - 60 * s, 24 * s, 44 * s, 44 * s};
-    l.adCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 300 * s);
-    l.adLearnMore = Centered({c.x, l.adCard.Bottom() + 60 * s}, 220 * s, 56 * s);
-    l.consentCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 270 * s);
-    l.consentAccept = Centered({c.x, l.consentCard.Bottom() - 46 * s}, 200 * s, 52 * s);
-    l.ratingCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 290 * s);
-    float buttonsY = l.ratingCard.Bottom() - 46 * s;
-    l.ratingLater = Centered({c.x - 78 * s, buttonsY}, 140 * s, 50 * s);
-    l.ratingRate = Centered({c.x + 78 * s, buttonsY}, 140 * s, 50 * s);
-    for (int i = 0; i < 5; ++i)
-        l.stars[i] = Centered({c.x + static_cast<float>(i - 2) * 52 * s, l.ratingCard.y + 140 * s},
-                              48 * s, 48 * s);
-    return l;
-}
-
-bool ServiceScreens::BannerShown(bool* atTop, Color* color) const {
-    if (!ads_ || bannerUnitId_.empty()) return false;
-    std::optional<BannerView> b = ads_->Banner(bannerUnitId_);
-    if (!b || !b->shown) return false;
-    BannerPosition p = b->position;
-    *atTop = p == BannerPosition::TopLeft || p == BannerPosition::TopCenter ||
-             p == BannerPosition::TopRight;
-    AdColor bg = b->backgroundColor;
-    *color = bg.a > 0 ? Color{bg.r, bg.g, bg.b, 1} : Color{0.1f, 0.1f, 0.12f, 1};
-    return true;
-}
-
-bool ServiceScreens::ModalShowing() const {
-    return (ads_ && (ads_->ShowingAd() || ads_->IsConsentDialogShowing())) ||
-           (review_ && review_->IsRatingDialogShowing());
-}
-
-bool ServiceScreens::AnythingShowing() const {
-    bool top = false;
-    Color c;
-    return ModalShowing() || BannerShown(&top, &c);
-}
 
 void ServiceScreens::Paint(UiPainter& p, Vec2 screen, double now) const {
     bool top = false;
@@ -144,31 +89,6 @@ void ServiceScreens::Paint(UiPainter& p, Vec2 screen, double now) const {
         p.Icon({x.x + inset, x.y + inset, x.width - 2 * inset, x.height - 2 * inset}, U'\u2715',
                kWhite);
     }
-}
-
-bool ServiceScreens::Press(Vec2 point, Vec2 screen) {
-    bool top = false;
-    Color bannerColor;
-    bool banner = BannerShown(&top, &bannerColor);
-    Layout l = Place(screen, top);
-    if (ads_ && ads_->ShowingAd()) {
-        if (l.adClose.Contains(point))
-            ads_->CloseTestAd();
-        else if (l.adLearnMore.Contains(point))
-            ads_->ClickTestAd();
-        return true;
-    }
-    if (review_ && review_->IsRatingDialogShowing()) {
-        bool hit = l.ratingLater.Contains(point) || l.ratingRate.Contains(point);
-        for (const UiRect& star : l.stars) hit = hit || star.Contains(point);
-        if (hit) review_->CloseRatingDialog();
-        return true;
-    }
-    if (ads_ && ads_->IsConsentDialogShowing()) {
-        if (l.consentAccept.Contains(point)) ads_->CloseConsentDialog();
-        return true;
-    }
-    return banner && l.banner.Contains(point);
 }
 
 }  // namespace rb

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gfx/ServiceScreens.hpp"
 #include "gfx/UiPainter.hpp"
 #include "platform/services/GameThreadQueue.hpp"
@@ -97,6 +100,28 @@ TEST_F(ServiceScreensTest, TheBannerTakesPressesOnItsStripOnly) {
     EXPECT_TRUE(screens.Press({195, 830}, screen));
     EXPECT_FALSE(screens.Press({195, 422}, screen));
     EXPECT_GT(PaintedVertices(), 0u);
+}
+
+TEST_F(ServiceScreensTest, TheControlsOnScreenAreNamedWhereTheyAreDrawn) {
+    using Captions = std::vector<std::string>;
+    auto captions = [&] {
+        Captions out;
+        for (const PointerCover::Control& c : screens.Controls(screen)) out.push_back(c.caption);
+        return out;
+    };
+    EXPECT_EQ(captions(), Captions{});
+    ads.CreateBanner(kBanner, BannerPosition::BottomCenter);
+    ads.ShowBanner(kBanner);
+    EXPECT_EQ(captions(), Captions{"Banner"});
+    EXPECT_TRUE(screens.Covers({195, 830}, screen));
+    EXPECT_FALSE(screens.Covers({195, 422}, screen));
+    ShowAd();
+    EXPECT_EQ(captions(), (Captions{"Close", "Learn more"}));
+    EXPECT_EQ(screens.Controls(screen).front().rect, layout.adClose);
+    EXPECT_TRUE(screens.Covers({195, 422}, screen));
+    // Pressing where "Close" is closes the ad.
+    EXPECT_TRUE(screens.TakePress(screens.Controls(screen).front().rect.Center(), screen));
+    EXPECT_FALSE(ads.ShowingAd());
 }
 
 }  // namespace

@@ -100,7 +100,10 @@ void Play(PlayedRun& r) {
             l.place = ActiveLocation(scene);
             l.tower = places->isTowerLevel;
             l.pushButton = g.Object("JoystickCanv/PushBtn").ActiveInHierarchy();
-        } else if (now == Bot::Phase::EndScreen && !r.levels.empty()) {
+        } else if (now == Bot::Phase::EndScreen && !r.levels.empty() &&
+                   r.levels.back().result.empty()) {
+            // The end screen as it first comes up (a dialog or an ad over it may hide it for
+            // a while; the ad's close reaches the game a frame later).
             Level& l = r.levels.back();
             l.result = end->resultPanel->GetText();
             for (const auto* list : {&end->winObjects, &end->imageObjects})

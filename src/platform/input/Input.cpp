@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/input/InputRecorder.hpp"
+#include "platform/input/PointerCover.hpp"
 
 namespace rb {
 
@@ -83,6 +84,7 @@ std::unique_ptr<InputRecorder> Input::StopRecording() {
 Input::Outcome Input::Apply(Scene& scene, const InputEvent& e, bool& transition) {
     // A release forced by losing focus or pausing; waits like any release.
     auto forceRelease = [&]() {
+        onCover_ = false;
         if (!held_) return true;
         if (transition) return false;
         held_ = false;
@@ -92,13 +94,22 @@ Input::Outcome Input::Apply(Scene& scene, const InputEvent& e, bool& transition)
     };
     switch (e.kind) {
         case InputEvent::Kind::PointerDown:
+            if (onCover_) break;
             if (!held_) {
+                if (cover_ && cover_->TakePress(e.position, screen_)) {
+                    onCover_ = true;
+                    break;
+                }
                 if (transition) return Outcome::Wait;
                 held_ = pressed_ = transition = true;
             }
             position_ = e.position;
             break;
         case InputEvent::Kind::PointerUp:
+            if (onCover_) {
+                onCover_ = false;
+                break;
+            }
             if (held_) {
                 if (transition) return Outcome::Wait;
                 held_ = false;
@@ -107,7 +118,7 @@ Input::Outcome Input::Apply(Scene& scene, const InputEvent& e, bool& transition)
             position_ = e.position;
             break;
         case InputEvent::Kind::PointerMove:
-            position_ = e.position;
+            if (!onCover_) position_ = e.position;
             break;
         case InputEvent::Kind::ScreenSize:
             screen_ = e.position;

@@ -12,6 +12,7 @@
 namespace rb {
 
 class InputRecorder;
+class PointerCover;
 
 /// The primary pointer and the screen of one scene (get it with `scene.System<Input>()`).
 ///
@@ -28,6 +29,11 @@ class InputRecorder;
 /// while already held and a release while not held are ignored. Losing focus or pausing
 /// releases a held pointer (no touch stays stuck) and tells the scene's components
 /// (OnApplicationFocus, OnApplicationPause).
+///
+/// A cover (SetCover: the services' own screens over the game) meets every press first, when
+/// the press is applied: a press it takes, and the moves and the release that follow it, never
+/// reach the game (it is not held, pressed or released, and its position stays). Such events
+/// are still recorded, so a replay under the same cover closes the same ad.
 ///
 /// An InputScript can feed the queue frame by frame (Play) and an InputRecorder can write every
 /// event applied, with its frame number, so a run can be replayed exactly.
@@ -57,6 +63,10 @@ class Input : public SceneSystem {
     void SetPaused(bool paused);
     /// Queues any event (as a script entry would).
     void Queue(const InputEvent& event);
+    /// Puts cover over the game (nullptr: none). It must stay alive while it is set.
+    void SetCover(PointerCover* cover) { cover_ = cover; }
+    /// The cover over the game, if any.
+    PointerCover* Cover() const { return cover_; }
 
     /// The pointer is down (touching, or the left button held).
     bool PointerHeld() const { return held_; }
@@ -95,6 +105,9 @@ class Input : public SceneSystem {
 
     std::vector<InputEvent> queue_;
     bool held_ = false, pressed_ = false, released_ = false;
+    // The pointer is down on the cover, which took the press.
+    bool onCover_ = false;
+    PointerCover* cover_ = nullptr;
     Vec2 position_{};
     Vec2 screen_{390, 844};
     bool focused_ = true, paused_ = false;

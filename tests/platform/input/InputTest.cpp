@@ -6,6 +6,8 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/InputRecorder.hpp"
+#include "platform/input/PointerCover.hpp"
 
 namespace rb {
 
@@ -155,6 +157,58 @@ TEST(Input, AFloodOfEventsIsBounded) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Input: too many events waiting; dropping new ones"), 1);
     scene.Frame(0.02);
     EXPECT_EQ(in.PointerPosition(), (Vec2{10, 20}));
+}
+
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// A cover over the left half of the screen that counts the presses it takes.
+class HalfCover : public PointerCover {
+  public:
+    int taken = 0;
+    bool TakePress(Vec2 p, Vec2 screen) override {
+        if (!Covers(p, screen)) return false;
+        ++taken;
+        return true;
+    }
+    bool Covers(Vec2 p, Vec2 screen) const override { return p.x < screen.x * 0.5f; }
+    std::vector<Control> Controls(Vec2) const override { return {}; }
+};
+
+}  // namespace
+
+TEST(Input, APressTheCoverTakesNeverReachesTheGameNorDoesWhatFollowsIt) {
+    Scene scene;
+    Input& in = scene.System<Input>();
+    HalfCover cover;
+    in.SetCover(&cover);
+    in.StartRecording(std::make_unique<InputRecorder>());
+    std::vector<std::string> seen;
+    auto frame = [&] {
+        scene.Frame(0.02);
+        seen.push_back(State(in) + " " + std::to_string(int(in.PointerPosition().x)));
+    };
+    // On the cover, dragged out over the game and released there: the game sees nothing.
+    in.PointerDown(10, 10);
+    frame();
+    in.PointerMove(300, 10);
+    frame();
+    in.PointerUp(300, 10);
+    frame();
+    // Beside it the press is the game's, and so are its moves onto the cover and the release.
+    in.PointerDown(300, 10);
+    frame();
+    in.PointerMove(20, 10);
+    frame();
+    in.PointerUp(20, 10);
+    frame();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"--- 0", "--- 0", "--- 0", "HP- 300", "H-- 20", "--R 20"}));
+    EXPECT_EQ(cover.taken, 1);
+    // The taken press is in the recording, so a replay under the same cover takes it again.
+    EXPECT_EQ(in.Recorder()->Script().entries.size(), 6u);
 }
 
 }  // namespace rb

@@ -1,0 +1,293 @@
+// A person's first twelve levels on a fresh store, through the shipped scene and only with a
+// finger on the screen: the tutorial's drag of a card onto the robot on level 1, taps later, the
+// get button with its test ad closed by the ad's own close button, next, no thanks, the tower
+// levels pushed with the stick, a level lost with a weak loadout; then the game is started
+// again on the same store. What is checked is what the person sees on screen. The run is long,
+// so one test plays it once and checks it as it goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/ScreenSight.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/Text.hpp"
+#include "scenario/ShippedGame.hpp"
+#include "support/Person.hpp"
+#include "support/TempDir.hpp"
+
+namespace rb {
+namespace {
+
+using test::Person;
+using test::ShippedGame;
+
+constexpr const char* kArmRow = "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row";
+constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
+constexpr const char* kArmSlot =
+    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L";
+constexpr const char* kLegSlot = "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R";
+constexpr const char* kTutorial = "AssemblyScreen/AssemblyCanvas/Tutorial/Overlay";
+constexpr const char* kStick = "JoystickCanv/Joystick";
+constexpr const char* kPushButton = "JoystickCanv/PushBtn";
+constexpr const char* kResult = "VictoryScreen/Result";
+constexpr const char* kGet = "VictoryScreen/Get";
+constexpr const char* kNext = "VictoryScreen/Next";
+constexpr const char* kNoThanks = "VictoryScreen/NoThanks";
+// Pixels of sky the robot keeps from every edge of the screen on the assembly screen.
+constexpr float kMargin = 24;
+
+bool Shown(Scene& scene, const std::string& path) {
+    SceneObject* o = scene.FindObject(path);
+    return o && o->ActiveInHierarchy();
+}
+
+// Where the player's robot is drawn on screen: the bounds of every visible part of it.
+UiRect RobotOnScreen(Scene& scene) {
+    float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled() || r->Owner().Path().rfind("PlayerRobot/Body/", 0) != 0)
+            continue;
+        const std::optional<UiRect> b = sight::ProjectedBounds(scene, r->Owner());
+        if (!b) return {-1e9f, -1e9f, 0, 0};  // a part behind the camera
+        x0 = std::min(x0, b->Left());
+        y0 = std::min(y0, b->Top());
+        x1 = std::max(x1, b->Right());
+        y1 = std::max(y1, b->Bottom());
+    }
+    if (x0 > x1) return {-1e9f, -1e9f, 0, 0};  // nothing of it is drawn
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The whole robot stands inside the view, with sky around it.
+void ExpectRobotInView(Scene& scene, const char* when) {
+    const Vec2 screen = scene.System<Input>().ScreenSize();
+    const UiRect robot = RobotOnScreen(scene);
+    const UiRect inner{kMargin, kMargin, screen.x - 2 * kMargin, screen.y - 2 * kMargin};
+    EXPECT_TRUE(robot.Within(inner)) << when << ": the robot is drawn at " << robot.x << ","
+                                     << robot.y << " " << robot.width << "x" << robot.height;
+    EXPECT_GT(robot.height, screen.y * 0.2f) << when << ": the robot is big enough to see";
+}
+
+// The unlocked cards of a row, by tag.
+std::vector<std::string> Pressable(Scene& scene, const char* row) {
+    std::vector<std::string> tags;
+    for (SceneObject* card : scene.FindObject(row)->GetTransform().Children())
+        if (sight::Pressable(scene, card)) tags.push_back(card->Tag());
+    return tags;
+}
+
+SceneObject* Card(Scene& scene, const char* row, const std::string& tag) {
+    for (SceneObject* card : scene.FindObject(row)->GetTransform().Children())
+        if (card->Tag() == tag) return card;
+    return nullptr;
+}
+
+// The first of the wanted kinds that the row offers.
+std::string Choose(Scene& scene, const char* row, const std::vector<std::string>& wanted) {
+    const std::vector<std::string> offered = Pressable(scene, row);
+    for (const std::string& tag : wanted)
+        if (std::find(offered.begin(), offered.end(), tag) != offered.end()) return tag;
+    return offered.empty() ? std::string() : offered.front();
+}
+
+// The kind a slot shows, or "" while it shows its placeholder.
+std::string Fitted(Scene& scene, const char* slot) {
+    for (SceneObject* variant : scene.FindObject(slot)->GetTransform().Children())
+        if (variant->ActiveSelf()) return variant->Tag();
+    return "";
+}
+
+// One level as the person saw it.
+struct Level {
+    int number = 0;  // as the level panel counts: 1 for the first
+    std::string arm, leg;
+    bool tower = false;
+    double fightSeconds = 0;
+    std::string result;
+    std::string path;  // how the person left the end screen: "get", "no thanks" or "next"
+};
+
+class PersonPlays : public ::testing::Test {
+  protected:
+    RuntimeOptions Options() {
+        RuntimeOptions o = ShippedGame::InMemory();
+        o.memoryStore = false;
+        o.store = dir / "prefs.db";
+        return o;
+    }
+
+    void Launch() {
+        person.reset();
+        game.reset();
+        game = std::make_unique<ShippedGame>(Options());
+        person = std::make_unique<Person>(*game->game);
+    }
+
+    Scene& GetScene() { return game->GetScene(); }
+
+    // The assembly screen: the robot on display, one arm card and one leg card fitted.
+    void Assemble(Level& l, bool drag) {
+        Scene& scene = GetScene();
+        ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kArmRow); }, 5));
+        person->Wait(0.5);
+        ExpectRobotInView(scene, "assembly screen");
+        // Hook (issue 20 fault 1): every piece of the player's equipment is worn here.
+        l.arm =
+            Choose(scene, kArmRow, l.arm.empty() ? std::vector<std::string>{} : std::vector{l.arm});
+        ASSERT_FALSE(l.arm.empty()) << "an arm card can be pressed";
+        SceneObject* armCard = Card(scene, kArmRow, l.arm);
+        if (drag) {
+            // The tutorial's hand shows what to do: the card goes onto the robot.
+            EXPECT_TRUE(Shown(scene, kTutorial)) << "the tutorial shows on a fresh store";
+            const std::vector<Vec2> over = sight::PointsOver(scene, *scene.FindObject(kArmSlot));
+            ASSERT_FALSE(over.empty()) << "the arm slot is in view";
+            person->Drag(Person::Where(armCard), over.front());
+            EXPECT_FALSE(Shown(scene, kTutorial)) << "the tutorial is gone once a part is fitted";
+        } else {
+            person->Tap(armCard);
+        }
+        EXPECT_EQ(Fitted(scene, kArmSlot), l.arm) << "the robot wears the arm";
+        ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kLegRow); }, 2))
+            << "the leg cards come after the arm";
+        l.leg =
+            Choose(scene, kLegRow, l.leg.empty() ? std::vector<std::string>{} : std::vector{l.leg});
+        ASSERT_FALSE(l.leg.empty()) << "a leg card can be pressed";
+        SceneObject* legCard = Card(scene, kLegRow, l.leg);
+        if (drag) {
+            const std::vector<Vec2> over = sight::PointsOver(scene, *scene.FindObject(kLegSlot));
+            ASSERT_FALSE(over.empty()) << "the leg slot is in view";
+            person->Drag(Person::Where(legCard), over.front());
+        } else {
+            person->Tap(legCard);
+        }
+    }
+
+    // The fight: the stick held over towards the enemy until an end screen comes up.
+    void Fight(Level& l) {
+        Scene& scene = GetScene();
+        ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kStick); }, 3))
+            << "the fight begins once the robot is complete";
+        l.tower = Shown(scene, kPushButton);
+        // Hook (issue 20 fault 1): both robots wear every piece of their equipment here.
+        const double start = person->Time();
+        const UiRect stick = *sight::RectOf(scene.FindObject(kStick));
+        SceneObject* me = scene.FindObject("PlayerRobot/Body/Balance/Pelvis");
+        SceneObject* foe = scene.FindObject("EnemyRobot/Body/Balance/Pelvis");
+        Finger& finger = person->GetFinger();
+        finger.Press(stick.Center());
+        const bool ended = person->WaitFor(
+            [&] {
+                // The person keeps the stick leaning towards the enemy: fully while it is far
+                // or on the tower, a little in close combat, as the punches land.
+                const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
+                const float lean = l.tower || std::fabs(d) > 1.3f ? 0.5f : 0.2f;
+                if (!finger.Busy())
+                    finger.SlideTo({stick.Center().x + (d > 0 ? -lean : lean) * stick.width,
+                                    stick.Center().y});
+                // Hook (issue 20 faults 4 and 6): the robots stay apart; punches in close
+                // combat only.
+                return Shown(scene, kNext) || Shown(scene, kGet);
+            },
+            150);
+        finger.Lift();
+        person->Finish();
+        ASSERT_TRUE(ended) << "the level ends";
+        l.fightSeconds = person->Time() - start;
+        l.result = scene.FindObject(kResult)->GetComponent<Text>()->GetText();
+        EXPECT_TRUE(l.result == "Victory" || l.result == "Failed") << l.result;
+        // Hook (issue 20 fault 3): a tower level is won by pushing in 10 to 40 s, and the
+        // result on the end screen stays while the person looks at it.
+    }
+
+    // The end screen: the offered item taken for a test ad the first time, declined the
+    // second time, else next.
+    void Leave(Level& l) {
+        Scene& scene = GetScene();
+        // Hook (issue 20 fault 10): after a failure only "Next" is offered.
+        person->Wait(1.0);
+        if (Shown(scene, kGet)) {
+            ++offers;
+            if (offers <= 2) {
+                l.path = "get";
+                ASSERT_TRUE(person->WaitFor(
+                    [&] { return sight::Pressable(scene, scene.FindObject(kGet)); }, 20))
+                    << "the get button wakes up once an ad is ready";
+                person->Tap(scene.FindObject(kGet));
+                ASSERT_TRUE(sight::CoverUp(game->game->GetInput())) << "the test ad is up";
+                EXPECT_FALSE(Shown(scene, kArmRow)) << "the ad covers the game";
+                person->Wait(1.0);
+                person->CloseAd();
+                EXPECT_FALSE(sight::CoverUp(game->game->GetInput())) << "the ad closed";
+            } else {
+                l.path = "no thanks";
+                ASSERT_TRUE(person->WaitFor(
+                    [&] { return sight::Pressable(scene, scene.FindObject(kNoThanks)); }, 5));
+                person->Tap(scene.FindObject(kNoThanks));
+                // The interstitial that may follow is closed with its own button.
+                if (sight::CoverUp(game->game->GetInput())) person->CloseAd();
+            }
+        } else {
+            l.path = "next";
+            ASSERT_TRUE(person->WaitFor(
+                [&] { return sight::Pressable(scene, scene.FindObject(kNext)); }, 5));
+            person->Tap(scene.FindObject(kNext));
+        }
+        ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kArmRow); }, 3))
+            << "back on the assembly screen";
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<ShippedGame> game;
+    std::unique_ptr<Person> person;
+    int offers = 0;
+};
+
+TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
+    Launch();
+    std::vector<Level> levels;
+    for (int i = 0; i < 12; ++i) {
+        Level& l = levels.emplace_back();
+        l.number = i + 1;
+        SCOPED_TRACE("level played " + std::to_string(l.number));
+        // The third level is fought with the hammer on springs, which loses to the first
+        // enemies; the others with whatever the person likes best among the cards.
+        if (i == 2) {
+            l.arm = "Hammer";
+            l.leg = "Spring";
+        }
+        Assemble(l, i == 0);
+        if (HasFatalFailure()) return;
+        Fight(l);
+        if (HasFatalFailure()) return;
+        Leave(l);
+        if (HasFatalFailure()) return;
+    }
+    std::string table;
+    for (const Level& l : levels)
+        table += std::to_string(l.number) + " " + l.arm + "+" + l.leg +
+                 (l.tower ? " tower " : " ") + l.result + " " +
+                 std::to_string(static_cast<int>(l.fightSeconds)) + "s " + l.path + "\n";
+    SCOPED_TRACE(table);
+    auto count = [&](auto pred) { return std::count_if(levels.begin(), levels.end(), pred); };
+    EXPECT_GE(count([](const Level& l) { return l.result == "Failed"; }), 1) << "a level lost";
+    EXPECT_GE(count([](const Level& l) { return l.tower && l.result == "Victory"; }), 1)
+        << "a tower level won by pushing";
+    for (const char* path : {"get", "no thanks", "next"})
+        EXPECT_GE(count([&](const Level& l) { return l.path == path; }), 1) << path;
+    const int wins = static_cast<int>(count([](const Level& l) { return l.result == "Victory"; }));
+    EXPECT_EQ(game->GetPrefs().ReadInt("LevelNumber"), wins);
+
+    // Started again on the same store: the robot stands on display at once.
+    Launch();
+    ASSERT_TRUE(person->WaitFor([&] { return Shown(GetScene(), kArmRow); }, 5));
+    person->Wait(0.5);
+    ExpectRobotInView(GetScene(), "after a relaunch");
+    EXPECT_EQ(game->GetPrefs().ReadInt("LevelNumber"), wins);
+}
+
+}  // namespace
+}  // namespace rb
