@@ -102,7 +102,7 @@ std::string Fitted(Scene& scene, const char* slot) {
 }
 
 // One level as the person saw it.
-struct Level {
+struct PlayedLevel {
     int number = 0;  // as the level panel counts: 1 for the first
     std::string arm, leg;
     bool tower = false;
@@ -130,7 +130,7 @@ class PersonPlays : public ::testing::Test {
     Scene& GetScene() { return game->GetScene(); }
 
     // The assembly screen: the robot on display, one arm card and one leg card fitted.
-    void Assemble(Level& l, bool drag) {
+    void Assemble(PlayedLevel& l, bool drag) {
         Scene& scene = GetScene();
         ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kArmRow); }, 5));
         person->Wait(0.5);
@@ -167,7 +167,7 @@ class PersonPlays : public ::testing::Test {
     }
 
     // The fight: the stick held over towards the enemy until an end screen comes up.
-    void Fight(Level& l) {
+    void Fight(PlayedLevel& l) {
         Scene& scene = GetScene();
         ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kStick); }, 3))
             << "the fight begins once the robot is complete";
@@ -205,7 +205,7 @@ class PersonPlays : public ::testing::Test {
 
     // The end screen: the offered item taken for a test ad the first time, declined the
     // second time, else next.
-    void Leave(Level& l) {
+    void Leave(PlayedLevel& l) {
         Scene& scene = GetScene();
         // Hook (issue 20 fault 10): after a failure only "Next" is offered.
         person->Wait(1.0);
@@ -248,9 +248,9 @@ class PersonPlays : public ::testing::Test {
 
 TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
     Launch();
-    std::vector<Level> levels;
+    std::vector<PlayedLevel> levels;
     for (int i = 0; i < 12; ++i) {
-        Level& l = levels.emplace_back();
+        PlayedLevel& l = levels.emplace_back();
         l.number = i + 1;
         SCOPED_TRACE("level played " + std::to_string(l.number));
         // The third level is fought with the hammer on springs, which loses to the first
@@ -267,18 +267,18 @@ TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
         if (HasFatalFailure()) return;
     }
     std::string table;
-    for (const Level& l : levels)
+    for (const PlayedLevel& l : levels)
         table += std::to_string(l.number) + " " + l.arm + "+" + l.leg +
                  (l.tower ? " tower " : " ") + l.result + " " +
                  std::to_string(static_cast<int>(l.fightSeconds)) + "s " + l.path + "\n";
     SCOPED_TRACE(table);
     auto count = [&](auto pred) { return std::count_if(levels.begin(), levels.end(), pred); };
-    EXPECT_GE(count([](const Level& l) { return l.result == "Failed"; }), 1) << "a level lost";
-    EXPECT_GE(count([](const Level& l) { return l.tower && l.result == "Victory"; }), 1)
+    EXPECT_GE(count([](const PlayedLevel& l) { return l.result == "Failed"; }), 1) << "a level lost";
+    EXPECT_GE(count([](const PlayedLevel& l) { return l.tower && l.result == "Victory"; }), 1)
         << "a tower level won by pushing";
     for (const char* path : {"get", "no thanks", "next"})
-        EXPECT_GE(count([&](const Level& l) { return l.path == path; }), 1) << path;
-    const int wins = static_cast<int>(count([](const Level& l) { return l.result == "Victory"; }));
+        EXPECT_GE(count([&](const PlayedLevel& l) { return l.path == path; }), 1) << path;
+    const int wins = static_cast<int>(count([](const PlayedLevel& l) { return l.result == "Victory"; }));
     EXPECT_EQ(game->GetPrefs().ReadInt("LevelNumber"), wins);
 
     // Started again on the same store: the robot stands on display at once.
