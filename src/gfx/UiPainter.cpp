@@ -170,6 +170,11 @@ char32_t UiPainter::IconFor(std::string_view sprite) {
         {"rolic", U'\u2638'},
         {"roller", U'\u2638'},
         {"spring", U'\u2307'},
+        // The punch styles and the tower level.
+        {"fury", U'\u26A1'},
+        {"robot", U'\u2699'},
+        {"zombie", U'\u2620'},
+        {"tower", U'\u265C'},
     };
     for (const std::string& word : Words(sprite))
         for (const Icon& icon : kIcons)
