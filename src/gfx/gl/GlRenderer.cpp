@@ -141,13 +141,14 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aRect;
 layout(location = 4) in vec2 aShape;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vPixel;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vRect;
 out vec2 vShape;
 void main() {
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, uDepth, 1.0);
     vPixel = aPosition;
     vUv = aUv;
     vColor = aColor;
@@ -244,7 +245,7 @@ struct Stream {
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GLint meshViewProj = -1, meshViewport = -1, meshOutline = -1, meshLight = -1, meshCamera = -1;
-    GLint shadowViewProj = -1, particleViewProj = -1, uiScreen = -1, uiAtlas = -1;
+    GLint shadowViewProj = -1, particleViewProj = -1, uiScreen = -1, uiAtlas = -1, uiDepth = -1;
     std::vector<GpuMesh> meshes;
     GLuint instanceBuffer = 0;
     Stream shadows, particles, ui;
@@ -349,6 +350,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     m.particleViewProj = glGetUniformLocation(m.particleProgram, "uViewProj");
     m.uiScreen = glGetUniformLocation(m.uiProgram, "uScreen");
     m.uiAtlas = glGetUniformLocation(m.uiProgram, "uAtlas");
+    m.uiDepth = glGetUniformLocation(m.uiProgram, "uDepth");
 
     glGenBuffers(1, &m.instanceBuffer);
     for (Stream* s : {&m.shadows, &m.particles, &m.ui}) {
@@ -419,18 +421,8 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
         glUniform1i(m.uiAtlas, 0);
+        glUniform1f(m.uiDepth, 0.0f);
     };
-    if (frame.hasCamera && !frame.background.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        useUi();
-        glBindVertexArray(m.ui.vao);
-        m.ui.Upload(frame.background.data(), frame.background.size() * sizeof(UiVertex));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.background.size()));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<long>(frame.background.size() / 3);
-    }
     if (frame.hasCamera) {
         while (m.meshes.size() < meshes.Count())
             m.UploadMesh(meshes.Get(static_cast<int>(m.meshes.size())));
@@ -494,8 +486,21 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
         for (std::size_t i = 0; i < frame.batches.size(); ++i)
             drawList(i, ranges[i].opaque, frame.batches[i].opaque.size());
 
-        glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
+        // The sky after the opaque meshes, on the far plane: only the pixels no mesh covers
+        // are shaded (a software rasteriser pays for every pixel it fills).
+        if (!frame.background.empty()) {
+            glDisable(GL_CULL_FACE);
+            useUi();
+            glUniform1f(m.uiDepth, 1.0f);
+            glBindVertexArray(m.ui.vao);
+            m.ui.Upload(frame.background.data(), frame.background.size() * sizeof(UiVertex));
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.background.size()));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(frame.background.size() / 3);
+            glEnable(GL_CULL_FACE);
+        }
+        glEnable(GL_BLEND);
         if (!frame.shadows.empty()) {
             glDisable(GL_CULL_FACE);
             glEnable(GL_POLYGON_OFFSET_FILL);
