@@ -1,5 +1,6 @@
 #include "platform/render/TextBackdrop.hpp"
 
+#include "platform/core/SceneObject.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
