@@ -12,6 +12,7 @@
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectLayout.hpp"
 #include "platform/ui/UiDrawList.hpp"
 
 namespace rb {
@@ -107,8 +108,9 @@ Mat4 FrameBuilder::ViewProjection(const Vec3& position, const Quat& rotation, fl
     return p * view;
 }
 
-void FrameBuilder::AddMeshes(Scene& scene, RenderFrame& out) {
+void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out) {
     batchIndex_.clear();
+    const Color flash = settings_.flashColor;
     for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
         if (!mr->IsActiveAndEnabled()) continue;
         MeshLibrary::Entry entry = meshes_.Acquire(mr->mesh, mr->size);
@@ -120,11 +122,15 @@ void FrameBuilder::AddMeshes(Scene& scene, RenderFrame& out) {
         if (!NormalMatrix(model, inst.normal, &det)) continue;
         std::copy(std::begin(model.m), std::end(model.m), inst.model);
         Color c = mr->color;
+        if (const float f = mr->FlashAt(now) * settings_.flashStrength; f > 0)
+            c = {c.r + (flash.r - c.r) * f, c.g + (flash.g - c.g) * f, c.b + (flash.b - c.b) * f,
+                 c.a};
         inst.color[0] = c.r;
         inst.color[1] = c.g;
         inst.color[2] = c.b;
         inst.color[3] = std::isfinite(c.a) ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f;
         if (inst.color[3] <= 0) continue;
+        if (mr->Owner().CompareTag(settings_.groundTag)) inst.pattern = 1;
         auto key = std::make_pair(entry.id, det < 0);
         auto [it, added] = batchIndex_.try_emplace(key, out.batches.size());
         if (added) {
@@ -135,12 +141,13 @@ void FrameBuilder::AddMeshes(Scene& scene, RenderFrame& out) {
         MeshBatch& batch = out.batches[it->second];
         (inst.color[3] < 0.995f ? batch.transparent : batch.opaque).push_back(inst);
         ++out.counts.meshes;
-        if (Outline* o = mr->Owner().GetLiveComponent<Outline>()) {
+        if (Outline* o = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr) {
             MeshInstance hull = inst;
             hull.color[0] = o->color.r;
             hull.color[1] = o->color.g;
             hull.color[2] = o->color.b;
             hull.color[3] = 1;
+            hull.pattern = 0;
             hull.outlineWidth = std::isfinite(o->width) ? std::clamp(o->width, 0.0f, 64.0f) : 0.0f;
             if (hull.outlineWidth > 0) {
                 batch.outlines.push_back(hull);
@@ -257,9 +264,81 @@ void FrameBuilder::AddParticles(Scene& scene, const Quat& cameraRotation, Render
     }
 }
 
+void FrameBuilder::AddSky(const Camera& camera, RenderFrame& out) {
+    const Color top = camera.skyColor;
+    if (!(top.a > 0)) return;
+    const Color bottom = camera.clearColor;
+    auto vertex = [&](float x, float y, Color c) {
+        UiVertex v;
+        v.x = x;
+        v.y = y;
+        v.r = Color::ToByte(c.r);
+        v.g = Color::ToByte(c.g);
+        v.b = Color::ToByte(c.b);
+        v.a = 255;
+        // A shape far larger than the screen: the rounded-rectangle cut keeps it whole.
+        v.centerX = out.screen.x * 0.5f;
+        v.centerY = out.screen.y * 0.5f;
+        v.halfWidth = v.halfHeight = 1e5f;
+        return v;
+    };
+    const float w = out.screen.x, mid = out.screen.y * 0.5f;
+    const UiVertex a = vertex(0, 0, top), b = vertex(w, 0, top), c = vertex(w, mid, bottom),
+                   d = vertex(0, mid, bottom);
+    out.background = {a, b, c, a, c, d};
+}
+
+void FrameBuilder::AddScreenParticles(Scene& scene, Vec2 screen) {
+    static const Color kConfetti[6] = {{0.98f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},
+                                       {0.25f, 0.8f, 0.4f, 1},   {0.22f, 0.55f, 0.98f, 1},
+                                       {0.72f, 0.38f, 0.95f, 1}, {1.0f, 0.5f, 0.15f, 1}};
+    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+        RectLayout* layout = ps->GetComponent<RectLayout>();
+        const Canvas* canvas = nullptr;
+        for (SceneObject* o = &ps->Owner(); o && !canvas; o = o->Parent())
+            canvas = o->GetComponent<Canvas>();
+        if (!layout || !canvas) continue;
+        // Particles fly in reference units from the element's centre, +y up the screen.
+        const UiRect r = layout->ScreenRect();
+        const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        const float unit = canvas->Scale(screen);
+        const Vec3 origin = ps->GetTransform().Position();
+        const bool white = ps->color.r > 0.99f && ps->color.g > 0.99f && ps->color.b > 0.99f;
+        const float size =
+            (std::isfinite(ps->startSize) ? std::clamp(ps->startSize, 0.0f, 200.0f) : 10.0f) * unit;
+        const float life = std::isfinite(ps->lifetime) && ps->lifetime > 0 ? ps->lifetime : 1.0f;
+        const auto& particles = ps->Particles();
+        for (std::size_t i = 0; i < particles.size(); ++i) {
+            const ParticleSystem::Particle& p = particles[i];
+            const std::uint32_t h = Hash(static_cast<std::uint32_t>(i) * 2654435761U +
+                                         static_cast<std::uint32_t>(ps->seed));
+            Color c = white ? kConfetti[h % 6] : ps->color;
+            const float age = static_cast<float>(p.age) / life;
+            c.a *= std::clamp((1.0f - age) / 0.25f, 0.0f, 1.0f);
+            const Vec2 at{centre.x + (p.position.x - origin.x) * unit,
+                          centre.y - (p.position.y - origin.y) * unit};
+            const float spin =
+                static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
+            const float flip = 0.3f + 0.7f * std::fabs(std::cos(static_cast<float>(p.age) * 7.0f +
+                                                                static_cast<float>(h % 100)));
+            const float cs = std::cos(spin), sn = std::sin(spin);
+            const Vec2 ax{cs * size * 0.5f, sn * size * 0.5f};
+            const Vec2 ay{-sn * size * 0.3f * flip, cs * size * 0.3f * flip};
+            const Vec2 q[4] = {{at.x - ax.x - ay.x, at.y - ax.y - ay.y},
+                               {at.x + ax.x - ay.x, at.y + ax.y - ay.y},
+                               {at.x + ax.x + ay.x, at.y + ax.y + ay.y},
+                               {at.x - ax.x + ay.x, at.y - ax.y + ay.y}};
+            painter_.Quad(q, c);
+            ++screenParticles_;
+        }
+    }
+}
+
 void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screens, double now,
                          RenderFrame& out) {
     out.screen = screen;
+    out.background.clear();
     out.batches.clear();
     out.shadows.clear();
     out.particles.clear();
@@ -267,25 +346,29 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
     out.counts = {};
     if (atlas_) atlas_->BeginFrame();
     painter_.Clear();
+    const double gameTime = scene.GetClock().Time();
+    painter_.SetTime(gameTime);
 
     Camera* camera = Camera::Main(scene);
     out.hasCamera = camera != nullptr;
     if (camera) {
-        const Transform& t = camera->GetTransform();
+        const Vec3 eye = camera->ViewPosition();
+        const Quat look = camera->ViewRotation();
         out.clearColor = camera->clearColor;
-        out.cameraPosition = t.Position();
+        out.cameraPosition = eye;
         float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-        out.viewProjection = ViewProjection(t.Position(), t.Rotation(), camera->fieldOfView, aspect,
+        out.viewProjection = ViewProjection(eye, look, camera->fieldOfView, aspect,
                                             camera->nearClip, camera->farClip);
+        AddSky(*camera, out);
         out.lightDirection = settings_.lightDirection.Normalized();
         for (SceneObject* root : scene.Roots())
             if (root->Name() == settings_.lightObjectName && root->ActiveInHierarchy()) {
                 out.lightDirection = root->GetTransform().Forward().Normalized();
                 break;
             }
-        AddMeshes(scene, out);
+        AddMeshes(scene, gameTime, camera->drawOutlines, out);
         AddShadows(scene, out);
-        AddParticles(scene, t.Rotation(), out);
+        AddParticles(scene, look, out);
         for (const WorldSpaceUi::Item& w : WorldSpaceUi::Build(scene, *camera, screen)) {
             painter_.Item(w.item, w.unitScale);
             ++out.counts.worldUiItems;
@@ -295,6 +378,9 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
         painter_.Item(item, UnitScale(item, screen));
         ++out.counts.uiItems;
     }
+    screenParticles_ = 0;
+    AddScreenParticles(scene, screen);
+    out.counts.particles += screenParticles_;
     if (screens) screens->Paint(painter_, screen, now);
     out.ui = painter_.Vertices();
 }

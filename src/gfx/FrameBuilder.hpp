@@ -11,6 +11,7 @@
 
 namespace rb {
 
+class Camera;
 class Scene;
 class ServiceScreens;
 
@@ -29,6 +30,9 @@ struct RenderSettings {
     float shadowFadeHeight = 2.5f;
     /// Most particles drawn per frame.
     int maxParticles = 20000;
+    /// Colour a struck part flashes to (MeshRenderer::Flash) and how far (0..1) at its peak.
+    Color flashColor{1.0f, 0.95f, 0.8f, 1};
+    float flashStrength = 0.8f;
 };
 
 /// Reads a scene and lists what one frame draws (RenderFrame), with no GPU involved: meshes
@@ -52,7 +56,10 @@ class FrameBuilder {
                                float aspect, float nearZ, float farZ);
 
   private:
-    void AddMeshes(Scene& scene, RenderFrame& out);
+    void AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out);
+    void AddSky(const Camera& camera, RenderFrame& out);
+    /// Particle systems under a canvas, drawn over the UI in the canvas's reference units.
+    void AddScreenParticles(Scene& scene, Vec2 screen);
     void AddShadows(Scene& scene, RenderFrame& out);
     void AddParticles(Scene& scene, const Quat& cameraRotation, RenderFrame& out);
     MeshLibrary& meshes_;
@@ -60,6 +67,7 @@ class FrameBuilder {
     RenderSettings settings_;
     UiPainter painter_;
     std::map<std::pair<int, bool>, std::size_t> batchIndex_;
+    int screenParticles_ = 0;
 };
 
 }  // namespace rb

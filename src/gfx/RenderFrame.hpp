@@ -15,6 +15,8 @@ struct MeshInstance {
     float normal[9];
     float color[4];
     float outlineWidth = 0;
+    /// Surface pattern: 0 plain, 1 the ground's tiles (drawn in world space).
+    float pattern = 0;
 };
 
 /// Every copy of one mesh drawn this frame.
@@ -59,6 +61,8 @@ struct RenderFrame {
     /// Unit direction the key light travels in world space.
     Vec3 lightDirection{0, -1, 0};
 
+    /// Drawn first, over the clear colour: the sky's gradient (screen pixels, UI shading).
+    std::vector<UiVertex> background;
     std::vector<MeshBatch> batches;
     std::vector<ShadowVertex> shadows;
     std::vector<ParticleVertex> particles;

@@ -73,6 +73,17 @@ void UiPainter::Fill(UiRect rect, Color color, float radius, Image::Fill method,
     }
 }
 
+void UiPainter::Quad(const Vec2 (&corners)[4], Color color) {
+    if (color.a <= 0) return;
+    for (const Vec2& c : corners)
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
+    // A shape rectangle far larger than the quad: the rounded-rectangle cut leaves it whole.
+    const UiRect whole{corners[0].x - 1e4f, corners[0].y - 1e4f, 2e4f, 2e4f};
+    UiVertex v[4];
+    for (int k = 0; k < 4; ++k) v[k] = Vertex(corners[k], color, whole, 0);
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
 void UiPainter::Label(UiRect rect, std::string_view text, float pixels, Color color,
                       Text::Align align, bool wrap) {
     if (!atlas_ || text.empty() || !Finite(rect) || color.a <= 0) return;
@@ -159,6 +170,11 @@ char32_t UiPainter::IconFor(std::string_view sprite) {
         {"rolic", U'\u2638'},
         {"roller", U'\u2638'},
         {"spring", U'\u2307'},
+        // The punch styles and the tower level.
+        {"fury", U'\u26A1'},
+        {"robot", U'\u2699'},
+        {"zombie", U'\u2620'},
+        {"tower", U'\u265C'},
     };
     for (const std::string& word : Words(sprite))
         for (const Icon& icon : kIcons)
@@ -182,13 +198,23 @@ void UiPainter::Item(const UiDrawItem& item, float unitScale) {
     if (item.image) {
         const Image& img = *item.image;
         Color c = Multiply(img.GetColor(), tint);
-        float radius = CornerRadius(img.Sprite(), item.rect, unitScale);
-        Fill(item.rect, c, radius, img.FillMethod(), img.FillAmount());
+        UiRect rect = item.rect;
+        if (const float pulse = img.PulseAt(now_); pulse > 0) {
+            // Swell quickly and settle: sin over the pulse's time, strongest early.
+            const float k = std::sin(pulse * 3.14159265f) * std::sqrt(pulse);
+            const float grow = 0.12f * k;
+            rect = {rect.x - rect.width * grow * 0.5f, rect.y - rect.height * grow * 2.0f,
+                    rect.width * (1 + grow), rect.height * (1 + grow * 4)};
+            c = {c.r + (1 - c.r) * 0.55f * k, c.g + (1 - c.g) * 0.55f * k,
+                 c.b + (1 - c.b) * 0.55f * k, c.a};
+        }
+        float radius = CornerRadius(img.Sprite(), rect, unitScale);
+        Fill(rect, c, radius, img.FillMethod(), img.FillAmount());
         char32_t icon = IconFor(img.Sprite());
         if (icon && img.FillMethod() == Image::Fill::None) {
             float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
             Color ink = lum > 0.6f ? Color{0.12f, 0.12f, 0.16f, c.a} : Color{1, 1, 1, c.a};
-            UiRect r = item.rect;
+            UiRect r = rect;
             float inset = std::min(r.width, r.height) * 0.2f;
             Icon({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, icon, ink);
         }

@@ -21,6 +21,10 @@ class UiPainter {
 
     /// Forgets the triangles (start of a frame).
     void Clear() { vertices_.clear(); }
+    /// The game time the frame shows (seconds): images' pulses are drawn as of it.
+    void SetTime(double now) { now_ = now; }
+    /// A solid four-cornered shape (corners in order round it), e.g. a turned confetti piece.
+    void Quad(const Vec2 (&corners)[4], Color color);
     /// A rounded rectangle of a colour; radius in pixels (0: square corners).
     void Rect(UiRect rect, Color color, float radius = 0);
     /// The part of a rounded rectangle an image fill shows (see FillShape).
@@ -32,7 +36,8 @@ class UiPainter {
     void Icon(UiRect rect, char32_t codepoint, Color color);
     /// A UI element as the scene shows it: its image (tinted by its button's state, cut by
     /// its fill, with an icon for a known sprite name), then its text. `unitScale` is the
-    /// element's pixels per reference unit (text size, corner radii).
+    /// element's pixels per reference unit (text size, corner radii). An image in its pulse
+    /// (Image::Pulse) is drawn swollen about its centre and lightened.
     void Item(const UiDrawItem& item, float unitScale);
 
     /// The icon drawn for a sprite name, or 0 for none: the first word of the name (split at
@@ -51,6 +56,7 @@ class UiPainter {
     UiVertex Vertex(Vec2 p, Color c, UiRect shape, float radius) const;
     GlyphAtlas* atlas_;
     std::vector<UiVertex> vertices_;
+    double now_ = 0;
 };
 
 }  // namespace rb

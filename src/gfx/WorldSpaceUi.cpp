@@ -116,6 +116,9 @@ std::vector<WorldSpaceUi::Item> WorldSpaceUi::Build(Scene& scene, const Camera& 
     std::vector<Item> out;
     for (const Panel& panel : panels) {
         Vec3 p = camera.ProjectToScreen(panel.root->GetTransform().Position(), screen);
+        // A panel whose point is above the top of the screen (a close fight camera) waits at
+        // the top edge, so the bars stay in view over their robots.
+        if (p.x >= 0 && p.x <= screen.x) p.y = std::max(p.y, 0.0f);
         RectLayout::Frame f;
         f.scale = {s, s};
         f.origin = {p.x, p.y};
@@ -126,6 +129,12 @@ std::vector<WorldSpaceUi::Item> WorldSpaceUi::Build(Scene& scene, const Camera& 
             f.origin = {p.x + Finite(l->offset.x, 0) * s, p.y + Finite(l->offset.y, 0) * s};
         }
         f.local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        // Nor does it hang over the screen's sides.
+        const float left = f.origin.x + f.local.x * s, right = left + size.x * s;
+        if (size.x * s <= screen.x) {
+            if (left < 0) f.origin.x -= left;
+            if (right > screen.x) f.origin.x -= right - screen.x;
+        }
         Visit(*panel.root, f, panel.depth, out);
     }
     return out;

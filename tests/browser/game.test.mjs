@@ -40,11 +40,11 @@ test('the first frame draws the assembly screen', async () => {
   await page.screenshot({ path: file });
   const png = decodePng(readFileSync(file));
   // The arm cards in their own colours, as the desktop draws them: the chainsaw red, the
-  // locked hammer dark, the saber blue (sampled beside the icon, away from the badge and the
-  // tutorial hand).
+  // locked hammer dark, the saber blue (sampled left of the icon, below the badge, away from
+  // the tutorial hand at the first card's upper right).
   const want = [[150, 58, 42], [57, 47, 46], [37, 57, 89]];
   s.arms.forEach((card, i) => {
-    const got = png.pixel(card.x + card.w * 0.9, card.y + card.h * 0.45);
+    const got = png.pixel(card.x + card.w * 0.1, card.y + card.h * 0.45);
     assert.ok(near(got, want[i], 40), `arm card ${i} is ${got}, wanted about ${want[i]}`);
   });
   assert.deepEqual(errors, []);

@@ -4,6 +4,7 @@
 // screenshots that depend on the fight, and the expected rectangles are read from that scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/HitFeedback.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -161,12 +164,16 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
         SceneObject* panel = bar->Parent();
         const RectLayout* pl = panel->GetComponent<RectLayout>();
         ASSERT_NE(pl, nullptr) << path;
-        const Vec3 at = camera->ProjectToScreen(panel->GetTransform().Position(), {390, 844});
+        Vec3 at = camera->ProjectToScreen(panel->GetTransform().Position(), {390, 844});
         ASSERT_GT(at.z, 0) << path << " is in front of the camera";
+        // A point above the screen waits at its top edge, and the panel stays within its sides.
+        at.y = std::max(at.y, 0.0f);
         RectLayout::Frame frame;
         frame.origin = {at.x + pl->offset.x, at.y + pl->offset.y};
         frame.local = {-pl->pivot.x * pl->size.x, -pl->pivot.y * pl->size.y, pl->size.x,
                        pl->size.y};
+        frame.origin.x -= std::min(0.0f, frame.origin.x + frame.local.x);
+        frame.origin.x -= std::max(0.0f, frame.origin.x + frame.local.x + pl->size.x - 390);
         const UiRect r = RectLayout::ChildFrame(frame, *bar).ScreenRect();
         ASSERT_GT(r.x, 0) << path;
         ASSERT_LT(r.x + r.width, 390) << path;
@@ -191,6 +198,58 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
         }
     EXPECT_GT(inside, 40);
     EXPECT_LT(above, inside / 4);
+}
+
+// The first counted hit of the scripted player's first fight: the replay finds its frame and
+// contact point, the window draws that frame and the one before it. The sparks are the hit's
+// own: their colour gathers round the point where the camera sees the contact, and was not
+// there a frame earlier.
+TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
+    if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    test::TempDir dir;
+    const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");
+    for (const std::string& s : {childStore, replayStore}) Prefs::Open(s).WriteInt("RateUs", 1);
+
+    Replay replay(replayStore);
+    Scene& scene = replay.game->GetScene();
+    const HitFeedback::Hit* hit = nullptr;
+    while (!hit && replay.frames < 3000) {
+        replay.RunTo(replay.frames + 1);
+        for (HitFeedback* f : scene.FindAll<HitFeedback>())
+            if (!f->Shown().empty()) hit = &f->Shown().front();
+    }
+    ASSERT_NE(hit, nullptr) << "no counted hit in the first minute of play";
+    const long frame = replay.frames;
+    Camera* camera = Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    const Vec3 at = camera->ProjectToScreen(hit->point, {390, 844});
+    ASSERT_GT(at.z, 0);
+    ASSERT_TRUE(at.x > 0 && at.x < 390 && at.y > 0 && at.y < 844) << at.x << ", " << at.y;
+    const ParticleSystem* sparks = scene.FindObject("HitSparks")->GetComponent<ParticleSystem>();
+    const std::array<int, 3> spark = Expected(sparks->color);
+
+    const std::string log = dir.File("play.log");
+    const std::string options =
+        "--shot-at " + std::to_string((static_cast<double>(frame) - 1.5) * kStep) + ":" +
+        dir.File("before.png") + " --shot-at " +
+        std::to_string((static_cast<double>(frame) - 0.5) * kStep) + ":" + dir.File("hit.png");
+    ASSERT_TRUE(test::Succeeds(test::PlayUnderXvfb() + " --store " + childStore +
+                               " --bot --step 0.02 " + options + " >" + log + " 2>&1"))
+        << test::ReadFileBytes(log);
+
+    auto sparkPixels = [&](const test::PngImage& img) {
+        int n = 0;
+        for (int y = static_cast<int>(at.y) - 40; y <= static_cast<int>(at.y) + 40; ++y)
+            for (int x = static_cast<int>(at.x) - 40; x <= static_cast<int>(at.x) + 40; ++x)
+                if (x >= 0 && y >= 0 && x < img.width && y < img.height &&
+                    Distance(img.At(x, y), spark) <= 45)
+                    ++n;
+        return n;
+    };
+    const int before = sparkPixels(test::PngImage::Load(dir.File("before.png")));
+    const int after = sparkPixels(test::PngImage::Load(dir.File("hit.png")));
+    EXPECT_GE(after, 30) << "sparks round (" << at.x << ", " << at.y << ") at frame " << frame;
+    EXPECT_LT(before, after / 4) << "spark-coloured pixels were there before the hit";
 }
 
 }  // namespace

@@ -25,12 +25,14 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in float iOutline;
+layout(location = 12) in float iPattern;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uOutlinePass;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
+out float vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
@@ -46,6 +48,7 @@ void main() {
     vNormal = normalMatrix * aNormal;
     vWorld = world.xyz;
     vColor = iColor;
+    vPattern = iPattern;
 }
 )";
 
@@ -54,6 +57,7 @@ precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
+in float vPattern;
 uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
 uniform float uOutlinePass;
@@ -71,7 +75,17 @@ void main() {
     float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.16 : 0.0;
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
-    vec3 c = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62) + vec3(specular + rim);
+    vec3 base = vColor.rgb;
+    if (vPattern > 0.5) {
+        // The ground's tiles: a soft two-tone checker of 2-unit squares with thin seams.
+        vec2 cell = vWorld.xz * 0.5;
+        vec2 f = fract(cell);
+        float checker = mod(floor(cell.x) + floor(cell.y), 2.0);
+        vec2 edge = min(f, 1.0 - f);
+        float seam = 1.0 - smoothstep(0.0, 0.035, min(edge.x, edge.y));
+        base *= mix(0.93, 1.06, checker) * (1.0 - 0.16 * seam);
+    }
+    vec3 c = base * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62) + vec3(specular + rim);
     fragColor = vec4(min(c, vec3(1.0)), vColor.a);
 }
 )";
@@ -127,13 +141,14 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aRect;
 layout(location = 4) in vec2 aShape;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vPixel;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vRect;
 out vec2 vShape;
 void main() {
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, uDepth, 1.0);
     vPixel = aPosition;
     vUv = aUv;
     vColor = aColor;
@@ -230,7 +245,7 @@ struct Stream {
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GLint meshViewProj = -1, meshViewport = -1, meshOutline = -1, meshLight = -1, meshCamera = -1;
-    GLint shadowViewProj = -1, particleViewProj = -1, uiScreen = -1, uiAtlas = -1;
+    GLint shadowViewProj = -1, particleViewProj = -1, uiScreen = -1, uiAtlas = -1, uiDepth = -1;
     std::vector<GpuMesh> meshes;
     GLuint instanceBuffer = 0;
     Stream shadows, particles, ui;
@@ -276,7 +291,7 @@ struct GlRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 3; a <= 11; ++a) {
+        for (GLuint a = 3; a <= 12; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -300,6 +315,8 @@ struct GlRenderer::Impl {
                               Offset(base + offsetof(MeshInstance, color)));
         glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, outlineWidth)));
+        glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, pattern)));
     }
 };
 
@@ -333,6 +350,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     m.particleViewProj = glGetUniformLocation(m.particleProgram, "uViewProj");
     m.uiScreen = glGetUniformLocation(m.uiProgram, "uScreen");
     m.uiAtlas = glGetUniformLocation(m.uiProgram, "uAtlas");
+    m.uiDepth = glGetUniformLocation(m.uiProgram, "uDepth");
 
     glGenBuffers(1, &m.instanceBuffer);
     for (Stream* s : {&m.shadows, &m.particles, &m.ui}) {
@@ -396,6 +414,15 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    auto useUi = [&]() {
+        glUseProgram(m.uiProgram);
+        glUniform2f(m.uiScreen, frame.screen.x > 0 ? frame.screen.x : 1.0f,
+                    frame.screen.y > 0 ? frame.screen.y : 1.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
+        glUniform1i(m.uiAtlas, 0);
+        glUniform1f(m.uiDepth, 0.0f);
+    };
     if (frame.hasCamera) {
         while (m.meshes.size() < meshes.Count())
             m.UploadMesh(meshes.Get(static_cast<int>(m.meshes.size())));
@@ -459,8 +486,21 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
         for (std::size_t i = 0; i < frame.batches.size(); ++i)
             drawList(i, ranges[i].opaque, frame.batches[i].opaque.size());
 
-        glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
+        // The sky after the opaque meshes, on the far plane: only the pixels no mesh covers
+        // are shaded (a software rasteriser pays for every pixel it fills).
+        if (!frame.background.empty()) {
+            glDisable(GL_CULL_FACE);
+            useUi();
+            glUniform1f(m.uiDepth, 1.0f);
+            glBindVertexArray(m.ui.vao);
+            m.ui.Upload(frame.background.data(), frame.background.size() * sizeof(UiVertex));
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.background.size()));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(frame.background.size() / 3);
+            glEnable(GL_CULL_FACE);
+        }
+        glEnable(GL_BLEND);
         if (!frame.shadows.empty()) {
             glDisable(GL_CULL_FACE);
             glEnable(GL_POLYGON_OFFSET_FILL);
@@ -497,12 +537,7 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glUseProgram(m.uiProgram);
-        glUniform2f(m.uiScreen, frame.screen.x > 0 ? frame.screen.x : 1.0f,
-                    frame.screen.y > 0 ? frame.screen.y : 1.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
-        glUniform1i(m.uiAtlas, 0);
+        useUi();
         if (atlas && atlas->Version() != m.atlasVersion) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Size(), 0, GL_RED,

@@ -14,6 +14,26 @@ void Camera::VisitFields(FieldVisitor& v) {
     v.Field("isMain", isMain);
     v.Field("drawOrder", drawOrder);
     v.Field("clearColor", clearColor);
+    v.Field("skyColor", skyColor);
+    v.Field("drawOutlines", drawOutlines);
+}
+
+void Camera::SetViewPose(Vec3 position, Quat rotation) {
+    hasViewPose_ = true;
+    viewPosition_ = position;
+    viewRotation_ = rotation;
+}
+
+void Camera::ClearViewPose() {
+    hasViewPose_ = false;
+}
+
+Vec3 Camera::ViewPosition() const {
+    return hasViewPose_ ? viewPosition_ : GetTransform().Position();
+}
+
+Quat Camera::ViewRotation() const {
+    return hasViewPose_ ? viewRotation_ : GetTransform().Rotation();
 }
 
 Camera* Camera::Main(Scene& scene) {
@@ -46,9 +66,8 @@ Camera::Ray Camera::ScreenPointToRay(Vec2 screen) const {
 }
 
 Camera::Ray Camera::ScreenPointToRay(Vec2 screen, Vec2 size) const {
-    const Transform& tr = GetTransform();
-    const Quat rot = tr.Rotation();
-    const rb::Ray ray = rb::ScreenPointRay(tr.Position(), rot, fieldOfView, size, screen);
+    const Quat rot = ViewRotation();
+    const rb::Ray ray = rb::ScreenPointRay(ViewPosition(), rot, fieldOfView, size, screen);
     // Start where the ray crosses the near plane (nearZ along the view direction).
     const float nearZ = std::isfinite(nearClip) && nearClip > 0 ? nearClip : 0.01f;
     const float along = Vec3::Dot(ray.direction, rot * Vec3{0, 0, 1});
@@ -61,8 +80,7 @@ Vec3 Camera::ProjectToScreen(Vec3 world) const {
 
 Vec3 Camera::ProjectToScreen(Vec3 world, Vec2 size) const {
     float w = size.x > 0 ? size.x : 1, h = size.y > 0 ? size.y : 1;
-    const Transform& tr = GetTransform();
-    Vec3 local = tr.Rotation().Inverse() * (world - tr.Position());
+    Vec3 local = ViewRotation().Inverse() * (world - ViewPosition());
     float t = TanHalfFov();
     if (std::fabs(local.z) < 1e-12f) return {0, 0, local.z};
     float nx = local.x / (local.z * t * (w / h));

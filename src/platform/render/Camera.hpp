@@ -10,6 +10,10 @@ class Scene;
 /// A perspective view of the scene, placed by its object's world position and rotation. The
 /// camera looks along its object's forward (+z); the screen's right is the object's +x and the
 /// screen's up its +y. It covers the whole screen (size from the scene's Input).
+///
+/// A presentation component (CameraFraming) may set a view pose that replaces the object's pose
+/// for what is drawn, projected and cast through the screen, without moving the object: the
+/// game's rules keep placing the object, the player sees the framed view.
 class Camera : public ComponentOf<Camera> {
   public:
     static constexpr const char* kTypeName = "Camera";
@@ -31,17 +35,32 @@ class Camera : public ComponentOf<Camera> {
     bool isMain = true;
     /// Drawing order among live cameras (higher drawn later, on top); also breaks ties in Main.
     float drawOrder = 0;
-    /// Colour the view is cleared to before drawing.
+    /// Colour the view is cleared to before drawing (the sky at the horizon).
     Color clearColor{0.19f, 0.3f, 0.47f, 1};
+    /// The sky at the top of the screen: the background is a vertical gradient from this
+    /// colour down to clearColor at the middle of the screen. Alpha 0: a flat clearColor.
+    Color skyColor{0, 0, 0, 0};
+    /// Whether this camera's view shows the Outline hulls (the assembly screen's highlights);
+    /// a fight camera leaves them out.
+    bool drawOutlines = true;
 
     /// Scene fields: "fieldOfView", "nearClip", "farClip", "isMain", "drawOrder",
-    /// "clearColor".
+    /// "clearColor", "skyColor", "drawOutlines".
     void VisitFields(FieldVisitor& v) override;
 
     /// The main camera: among the live cameras marked isMain, the one with the highest drawOrder
     /// (the first in scene order on a tie); when none is marked, the same among all live
     /// cameras. nullptr when no camera is live.
     static Camera* Main(Scene& scene);
+
+    /// Replaces the object's pose for the view (drawing, ProjectToScreen, ScreenPointToRay) until
+    /// ClearViewPose. The object itself does not move.
+    void SetViewPose(Vec3 position, Quat rotation);
+    void ClearViewPose();
+    bool HasViewPose() const { return hasViewPose_; }
+    /// The pose the camera sees from: the view pose when one is set, else the object's.
+    Vec3 ViewPosition() const;
+    Quat ViewRotation() const;
 
     /// The scene's screen size in pixels.
     Vec2 ScreenSize() const;
@@ -60,6 +79,9 @@ class Camera : public ComponentOf<Camera> {
 
   private:
     float TanHalfFov() const;
+    bool hasViewPose_ = false;
+    Vec3 viewPosition_;
+    Quat viewRotation_;
 };
 
 }  // namespace rb

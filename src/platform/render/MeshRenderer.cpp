@@ -12,4 +12,10 @@ bool MeshRenderer::IsPrimitive(const std::string& name) {
     return name == "box" || name == "sphere" || name == "capsule" || name == "cylinder";
 }
 
+float MeshRenderer::FlashAt(double now) const {
+    const double age = now - flashTime_;
+    if (!(age >= 0) || age >= kFlashSeconds) return 0;
+    return static_cast<float>(1.0 - age / kFlashSeconds);
+}
+
 }  // namespace rb

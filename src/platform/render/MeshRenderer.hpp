@@ -28,6 +28,16 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
     /// True for the procedural primitives' names.
     static bool IsPrimitive(const std::string& name);
+
+    /// Presentation only: the part lights up white at game time `time` (a hit) and fades back
+    /// over kFlashSeconds. No rule reads it.
+    void Flash(double time) { flashTime_ = time; }
+    /// How lit up the part is at game time `now`, 0..1.
+    float FlashAt(double now) const;
+    static constexpr double kFlashSeconds = 0.16;
+
+  private:
+    double flashTime_ = -1e9;
 };
 
 }  // namespace rb

@@ -72,13 +72,21 @@ float ParticleSystem::Random01() {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
+void ParticleSystem::Burst(Vec3 at, int count) {
+    if (!IsActiveAndEnabled()) return;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return;
+    EmitFrom(at, count);
+}
+
 void ParticleSystem::Emit(int count) {
+    EmitFrom(GetTransform().Position(), count);
+}
+
+void ParticleSystem::EmitFrom(Vec3 origin, int count) {
     int room = Limit() - ParticleCount();
     count = std::min(count, room);
     if (count <= 0) return;
-    const Transform& t = GetTransform();
-    Vec3 origin = t.Position();
-    Quat rot = t.Rotation();
+    Quat rot = GetTransform().Rotation();
     float spread = std::isfinite(spreadAngle) ? Clamp(spreadAngle, 0.0f, 180.0f) : 0.0f;
     float cosMax = std::cos(spread * kDegToRad);
     float speed = std::isfinite(startSpeed) ? startSpeed : 0.0f;

@@ -72,6 +72,10 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
     void Stop();
     /// Removes every particle.
     void Clear();
+    /// Emits `count` particles at once from the world point `at` (in the system's cone, which a
+    /// spread of 180 degrees makes a sphere), whether or not a cycle is running; nothing while
+    /// the component is not live.
+    void Burst(Vec3 at, int count);
     /// From Play until Stop, or until a non-looping cycle has ended and its last particle died.
     bool IsPlaying() const { return playing_; }
     /// True while a cycle is emitting.
@@ -85,6 +89,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
 
   private:
     void Emit(int count);
+    void EmitFrom(Vec3 origin, int count);
     float Random01();
     int Limit() const;
     bool playing_ = false;

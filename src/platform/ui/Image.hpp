@@ -52,6 +52,16 @@ class Image : public ComponentOf<Image> {
     /// amount kept within 0..1, NaN as 0.
     static float ClampFill(float amount);
 
+    /// Presentation only: the image swells and brightens at game time `time` (a health bar
+    /// taking a hit) and settles over kPulseSeconds. No rule reads it.
+    void Pulse(double time) { pulseTime_ = time; }
+    /// How far into its pulse the image is at game time `now`: 1 at the start, 0 when settled.
+    float PulseAt(double now) const {
+        const double age = now - pulseTime_;
+        return age >= 0 && age < kPulseSeconds ? static_cast<float>(1 - age / kPulseSeconds) : 0;
+    }
+    static constexpr double kPulseSeconds = 0.3;
+
   private:
     std::string sprite_;
     Color color_{1, 1, 1, 1};
@@ -59,6 +69,7 @@ class Image : public ComponentOf<Image> {
     std::string fillMethod_ = "none";
     bool raycastTarget_ = true;
     mutable bool reportedFill_ = false;
+    double pulseTime_ = -1e9;
 };
 
 }  // namespace rb

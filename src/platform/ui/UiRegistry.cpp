@@ -1,11 +1,14 @@
 #include "platform/ui/UiRegistry.hpp"
 
 #include "platform/render/Camera.hpp"
+#include "platform/render/CameraFraming.hpp"
 #include "platform/render/FluidEmitter.hpp"
+#include "platform/render/HitFeedback.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleRope.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/TextBackdrop.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -38,6 +41,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     AddWithEnable<ParticleSystem>(registry);
     AddWithEnable<ParticleRope>(registry);
     AddWithEnable<FluidEmitter>(registry);
+    AddWithEnable<CameraFraming>(registry);
+    AddWithEnable<HitFeedback>(registry);
+    AddWithEnable<TextBackdrop>(registry);
 
     registry.AddOperation<Button, bool>("SetInteractable", &Button::SetInteractable);
     registry.AddOperation<Button>("Click", &Button::Click);

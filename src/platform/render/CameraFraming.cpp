@@ -1,0 +1,140 @@
+#include "platform/render/CameraFraming.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace rb {
+namespace {
+
+// The tremble fades with this time constant (seconds) and is dropped below kShakeFloor units.
+constexpr double kShakeFade = 0.08;
+constexpr float kShakeFloor = 0.002f;
+
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+}  // namespace
+
+void CameraFraming::VisitFields(FieldVisitor& v) {
+    v.Field("targets", targets);
+    v.Field("boxMin", boxMin);
+    v.Field("boxMax", boxMax);
+    v.Field("rotation", rotation);
+    v.Field("heightFraction", heightFraction);
+    v.Field("maxWidthFraction", maxWidthFraction);
+    v.Field("centerY", centerY);
+    v.Field("smoothTime", smoothTime);
+}
+
+void CameraFraming::OnEnable() {
+    placed_ = false;
+    shake_ = 0;
+}
+
+void CameraFraming::OnDisable() {
+    if (Camera* camera = GetComponent<Camera>()) camera->ClearViewPose();
+}
+
+void CameraFraming::Shake(float amplitude) {
+    if (!std::isfinite(amplitude) || amplitude <= shake_) return;
+    shake_ = std::min(amplitude, 1.0f);
+    shakeTime_ = 0;
+}
+
+Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDeg, float aspect,
+                          float heightFraction, float maxWidthFraction, float centerY) {
+    if (points.empty()) return {};
+    const float tanV = std::tan(Clamp(Finite(fovDeg, 60), 1.0f, 179.0f) * kDegToRad * 0.5f);
+    const float tanH = tanV * (aspect > 0 ? aspect : 1.0f);
+    const float wantH = Clamp(Finite(heightFraction, 0.42f), 0.05f, 0.95f);
+    const float wantW = Clamp(Finite(maxWidthFraction, 0.86f), 0.05f, 0.98f);
+    const float wantY = 1 - 2 * Clamp(Finite(centerY, 0.5f), 0.0f, 1.0f);
+    const Vec3 fwd = rot * Vec3{0, 0, 1}, up = rot * Vec3{0, 1, 0}, right = rot * Vec3{1, 0, 0};
+    const Quat inv = rot.Inverse();
+
+    Vec3 lo = points[0], hi = points[0];
+    for (const Vec3& p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const Vec3 centre = (lo + hi) * 0.5f;
+    float distance = std::max((hi - lo).Length() * 2.0f, 1.0f);
+    Vec3 eye = centre - fwd * distance;
+    // Size and place depend on each other under perspective; a few rounds settle both.
+    for (int round = 0; round < 8; ++round) {
+        float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+        for (const Vec3& p : points) {
+            const Vec3 l = inv * (p - eye);
+            const float z = std::max(l.z, 0.05f);
+            x0 = std::min(x0, l.x / (z * tanH));
+            x1 = std::max(x1, l.x / (z * tanH));
+            y0 = std::min(y0, l.y / (z * tanV));
+            y1 = std::max(y1, l.y / (z * tanV));
+        }
+        // Normalised sizes are about inversely proportional to the distance.
+        const float scale = std::max((y1 - y0) * 0.5f / wantH, (x1 - x0) * 0.5f / wantW);
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+        const float along = Vec3::Dot(centre - eye, fwd);
+        eye += right * (cx * along * tanH) + up * ((cy - wantY) * along * tanV);
+        const float next = along * std::clamp(scale, 0.5f, 2.0f);
+        eye -= fwd * (next - along);
+    }
+    return eye;
+}
+
+void CameraFraming::OnFrame() {
+    Camera* camera = GetComponent<Camera>();
+    if (!camera) return;
+    std::vector<Vec3> points;
+    for (const Ref<SceneObject>& t : targets) {
+        const SceneObject* o = t.Get();
+        if (!o || !o->ActiveInHierarchy()) continue;
+        const Vec3 p = o->GetTransform().Position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        for (int k = 0; k < 8; ++k)
+            points.push_back(p + Vec3{k & 1 ? boxMax.x : boxMin.x, k & 2 ? boxMax.y : boxMin.y,
+                                      k & 4 ? boxMax.z : boxMin.z});
+    }
+    if (points.empty()) {
+        camera->ClearViewPose();
+        placed_ = false;
+        return;
+    }
+    const Quat rot = Quat::Euler(rotation);
+    const Vec3 want = Frame(points, rot, camera->fieldOfView, camera->Aspect(), heightFraction,
+                            maxWidthFraction, centerY);
+    const double dt = GetScene().GetClock().DeltaTime();
+    if (!placed_ || !(smoothTime > 0) || !(dt > 0)) {
+        if (!placed_) velocity_ = {};
+        position_ = want;
+        lastWant_ = want;
+        placed_ = true;
+    } else {
+        // Glide towards where the framed place is heading: the place's velocity, itself
+        // smoothed, is led by one time constant, so robots that travel together stay centred
+        // instead of trailing behind the glide.
+        const float k = static_cast<float>(1.0 - std::exp(-dt / smoothTime));
+        const float kv = static_cast<float>(1.0 - std::exp(-dt / (2 * smoothTime)));
+        velocity_ += ((want - lastWant_) * static_cast<float>(1.0 / dt) - velocity_) * kv;
+        lastWant_ = want;
+        position_ += (want + velocity_ * smoothTime - position_) * k;
+    }
+    Vec3 eye = position_;
+    if (shake_ > 0) {
+        shakeTime_ += dt;
+        const float a = shake_ * static_cast<float>(std::exp(-shakeTime_ / kShakeFade));
+        if (a < kShakeFloor) {
+            shake_ = 0;
+        } else {
+            const float t = static_cast<float>(shakeTime_);
+            eye += rot * Vec3{a * std::sin(t * 71.0f), a * std::cos(t * 53.0f), 0};
+        }
+    }
+    camera->SetViewPose(eye, rot);
+}
+
+}  // namespace rb

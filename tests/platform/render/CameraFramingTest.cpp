@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Scene.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/CameraFraming.hpp"
+
+namespace rb {
+namespace {
+
+// Two robots' boxes along the z axis, `apart` units between their centres.
+std::vector<Vec3> Pair(float apart) {
+    std::vector<Vec3> points;
+    for (float z : {0.0f, apart})
+        for (int k = 0; k < 8; ++k)
+            points.push_back(
+                {k & 1 ? 0.5f : -0.5f, k & 2 ? 2.15f : 0.0f, z + (k & 4 ? 0.5f : -0.5f)});
+    return points;
+}
+
+struct Box {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+};
+
+Box Project(const Camera& camera, const std::vector<Vec3>& points) {
+    Box b;
+    for (const Vec3& p : points) {
+        const Vec3 s = camera.ProjectToScreen(p, {390, 844});
+        b.left = std::min(b.left, s.x);
+        b.right = std::max(b.right, s.x);
+        b.top = std::min(b.top, s.y);
+        b.bottom = std::max(b.bottom, s.y);
+    }
+    return b;
+}
+
+// The framed view puts the boxes at the asked height share and place, or, when they are too
+// wide for that, as wide as allowed; either way wholly on the screen.
+TEST(CameraFraming, FramesThePointsAtTheAskedShareOfTheScreen) {
+    Scene scene;
+    scene.System<Input>().SetScreenSize(390, 844);
+    Camera& camera = scene.CreateObject("cam").AddComponent<Camera>();
+    camera.fieldOfView = 40;
+    const Quat rot = Quat::Euler(15, 112, 0);
+    struct Case {
+        float apart;
+        bool wide;
+    };
+    for (const Case c :
+         {Case{0.4f, false}, Case{1.0f, false}, Case{5.0f, true}, Case{9.0f, true}}) {
+        const std::vector<Vec3> points = Pair(c.apart);
+        camera.SetViewPose(CameraFraming::Frame(points, rot, 40, 390.0f / 844, 0.42f, 0.86f, 0.42f),
+                           rot);
+        const Box b = Project(camera, points);
+        SCOPED_TRACE(c.apart);
+        EXPECT_NEAR((b.left + b.right) / 2, 195, 4);
+        EXPECT_GE(b.left, 0);
+        EXPECT_LE(b.right, 390);
+        if (c.wide) {
+            EXPECT_NEAR((b.right - b.left) / 390, 0.86f, 0.02f);
+            EXPECT_LT((b.bottom - b.top) / 844, 0.43f);
+        } else {
+            EXPECT_NEAR((b.bottom - b.top) / 844, 0.42f, 0.01f);
+            EXPECT_NEAR((b.top + b.bottom) / 2, 0.42f * 844, 4);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rb
