@@ -11,6 +11,7 @@
 #include "game/GameRuntime.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/storage/Prefs.hpp"
@@ -112,6 +113,36 @@ TEST(TowerLevel, ARobotFallingOffTheWorldLosesTheTowerLevel) {
     EXPECT_EQ(result->GetText(), "Victory");
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
     EXPECT_TRUE(t.log.Texts(LogLevel::Error).empty()) << t.log.Texts(LogLevel::Error).front();
+}
+
+// A tower result stays on the end screen while the player looks at it: after the robots are put
+// back (the player at its fixed return place below the tower's ground) neither falls into a zone
+// and turns the result round. The zone is brought to the robot that is to lose.
+TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
+    struct Case {
+        const char* loser;
+        const char* result;
+        int level;
+    };
+    for (const Case& c : {Case{kEnemyPelvis, "Victory", kTowerLevel + 1},
+                          Case{kPlayerPelvis, "Failed", kTowerLevel}}) {
+        SCOPED_TRACE(c.result);
+        TowerLevel t;
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+        SceneObject& zone = t.Object("Arena/TowerZone");
+        zone.GetTransform().SetPosition(t.Object(c.loser).GetTransform().Position());
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
+        zone.GetTransform().SetPosition({0, 3, 14.5f});
+        Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+        ASSERT_NE(result, nullptr);
+        // Nobody touches the screen: the game runs on under the end screen.
+        t.game->GetInput().PointerUp(0, 0);
+        for (int i = 0; i < 1000; ++i) t.game->Frame(Clock::kFixedStep);
+        EXPECT_EQ(result->GetText(), c.result);
+        EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), c.level);
+        EXPECT_NEAR(t.Object(kPlayerPelvis).GetTransform().Position().y, -5, 0.5)
+            << "the player stands at its return place";
+    }
 }
 
 // One push decides one result: on each robot exactly one collider carries the robot's tag.

@@ -1063,6 +1063,35 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
         }
 }
 
+std::vector<PhysicsWorld::SolidContact> PhysicsWorld::SolidContacts() const {
+    std::vector<SolidContact> out;
+    const btCollisionDispatcher& dispatcher = impl_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->getUserIndex() == kSensorObject || b->getUserIndex() == kSensorObject) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > 0) continue;
+            const ColliderSlot* ca = ColliderAt(a, pt.m_index0);
+            const ColliderSlot* cb = ColliderAt(b, pt.m_index1);
+            if (!ca || !cb || ca->dead || cb->dead || ca->trigger || cb->trigger) continue;
+            const float depth = -pt.getDistance();
+            auto same = [&](const SolidContact& c) {
+                return (c.a == ca->collider && c.b == cb->collider) ||
+                       (c.a == cb->collider && c.b == ca->collider);
+            };
+            auto it = std::find_if(out.begin(), out.end(), same);
+            if (it == out.end())
+                out.push_back({ca->collider, cb->collider, depth});
+            else
+                it->depth = std::max(it->depth, depth);
+        }
+    }
+    return out;
+}
+
 int PhysicsWorld::SolverIterations() const {
     return impl_->world.getSolverInfo().m_numIterations;
 }

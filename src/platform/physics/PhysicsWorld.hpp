@@ -79,6 +79,17 @@ class PhysicsWorld : public SceneSystem {
     static Ray ScreenPointRay(Vec3 cameraPosition, Quat cameraRotation, float verticalFovDeg,
                               Vec2 screenSize, Vec2 screenPoint);
 
+    /// Two solid (non-trigger) colliders touching after the last step, and how deep the
+    /// deepest contact point between them lies (world units, 0 when they only touch).
+    struct SolidContact {
+        const Collider* a = nullptr;
+        const Collider* b = nullptr;
+        float depth = 0;
+    };
+    /// The solid contacts of the last step, one entry per pair of colliders. Walks every contact
+    /// manifold of the world and allocates the list.
+    std::vector<SolidContact> SolidContacts() const;
+
     /// A hash of every body's position, rotation, velocity and angular velocity, in registration
     /// order. Equal hashes after equal inputs show a run repeated exactly.
     std::uint64_t StateHash() const;
