@@ -24,7 +24,9 @@ constexpr float kDiveSpeed = -6.0f;
 // a stick at exactly 0.7f (just below 0.7) does not count.
 constexpr double kFlyThreshold = 0.7;
 
-float& Along(Vec3& v, int axis) { return axis == 1 ? v.y : v.z; }
+float& Along(Vec3& v, int axis) {
+    return axis == 1 ? v.y : v.z;
+}
 
 }  // namespace
 

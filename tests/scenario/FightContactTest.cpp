@@ -71,15 +71,16 @@ TEST(FightContact, DISABLED_RobotsTouchWithoutSinkingIntoEachOther) {
         apart.push_back((a - b).Length());
     }
     ASSERT_EQ(fights, 3);
-    std::printf("fight steps %zu; overlap p50 %.3f p95 %.3f p99 %.3f max %.3f; pelvis distance "
-                "p5 %.2f p25 %.2f p50 %.2f p75 %.2f; share under 0.5: %.2f; hits %d/%d\n",
-                overlap.size(), Quantile(overlap, 0.5), Quantile(overlap, 0.95),
-                Quantile(overlap, 0.99), Quantile(overlap, 1.0), Quantile(apart, 0.05),
-                Quantile(apart, 0.25), Quantile(apart, 0.5), Quantile(apart, 0.75),
-                static_cast<double>(std::count_if(apart.begin(), apart.end(),
-                                                  [](float d) { return d < 0.5f; })) /
-                    static_cast<double>(apart.size()),
-                hitsOnEnemy, hitsOnPlayer);
+    std::printf(
+        "fight steps %zu; overlap p50 %.3f p95 %.3f p99 %.3f max %.3f; pelvis distance "
+        "p5 %.2f p25 %.2f p50 %.2f p75 %.2f; share under 0.5: %.2f; hits %d/%d\n",
+        overlap.size(), Quantile(overlap, 0.5), Quantile(overlap, 0.95), Quantile(overlap, 0.99),
+        Quantile(overlap, 1.0), Quantile(apart, 0.05), Quantile(apart, 0.25), Quantile(apart, 0.5),
+        Quantile(apart, 0.75),
+        static_cast<double>(
+            std::count_if(apart.begin(), apart.end(), [](float d) { return d < 0.5f; })) /
+            static_cast<double>(apart.size()),
+        hitsOnEnemy, hitsOnPlayer);
     EXPECT_LE(Quantile(overlap, 0.99), 0.05f);
     EXPECT_GT(hitsOnEnemy, 40) << "a won fight takes 41 counted hits";
     EXPECT_GT(hitsOnPlayer, 0);
@@ -114,9 +115,11 @@ TEST(FightContact, ThePelvisMovesAtTheSpeedTheStickAsks) {
         for (int i = 0; i < 50; ++i) g.game->Frame(Clock::kFixedStep);
         return sum / n;
     };
-    const double rise = hold({c.x, c.y - 0.5f * stick.height}, 1.0, 0.3, [](Vec3 v) { return v.y; });
+    const double rise =
+        hold({c.x, c.y - 0.5f * stick.height}, 1.0, 0.3, [](Vec3 v) { return v.y; });
     // Away from the enemy (towards −z): the stick to the right.
-    const double walk = hold({c.x + 0.5f * stick.width, c.y}, 1.2, 0.5, [](Vec3 v) { return -v.z; });
+    const double walk =
+        hold({c.x + 0.5f * stick.width, c.y}, 1.2, 0.5, [](Vec3 v) { return -v.z; });
     std::printf("walking %.2f units/s (asked %.2f), rising %.2f units/s (asked 2)\n", walk,
                 8.0 * play->speedOfTranslation, rise);
     EXPECT_NEAR(walk, 8.0 * play->speedOfTranslation, 0.15 * 8.0 * play->speedOfTranslation);
