@@ -43,6 +43,7 @@
 #include "fight/PunchScreenEnable.hpp"
 #include "fight/RobotsDeath.hpp"
 #include "fight/ShineRotate.hpp"
+#include "fight/TowerShove.hpp"
 #include "fight/TowerTrigger.hpp"
 #include "flow/FillImage.hpp"
 #include "flow/FillImageManager.hpp"

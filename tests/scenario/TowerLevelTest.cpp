@@ -2,6 +2,7 @@
 // tower with no health at stake.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenario/ShippedGame.hpp"
 #include "support/Expect.hpp"
@@ -142,6 +144,59 @@ TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
         EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), c.level);
         EXPECT_NEAR(t.Object(kPlayerPelvis).GetTransform().Position().y, -5, 0.5)
             << "the player stands at its return place";
+    }
+}
+
+// A person at the tower with one thumb: leans the stick towards the enemy, and between leans
+// taps the push button; the shoves drive the enemy into the zone behind it. Walking away from
+// the enemy instead takes the player into the zone behind the player.
+TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
+    struct Case {
+        bool push;
+        const char* result;
+        double minSeconds, maxSeconds;
+    };
+    for (const Case& c : {Case{true, "Victory", 10, 40}, Case{false, "Failed", 0, 10}}) {
+        SCOPED_TRACE(c.result);
+        TowerLevel t;
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+        Input& input = t.game->GetInput();
+        const UiRect stick =
+            t.Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect();
+        const Vec2 button =
+            t.Object("JoystickCanv/PushBtn").GetComponent<RectLayout>()->ScreenRect().Center();
+        input.PointerUp(stick.Center().x, stick.Center().y);
+        const double start = t.Time();
+        auto frames = [&](int n) {
+            for (int i = 0; i < n && Bot::See(*t.game) == Bot::Phase::Fight; ++i)
+                t.game->Frame(Clock::kFixedStep);
+        };
+        while (Bot::See(*t.game) == Bot::Phase::Fight && t.Time() - start < 90) {
+            const float d = t.Object(kEnemyPelvis).GetTransform().Position().z -
+                            t.Object(kPlayerPelvis).GetTransform().Position().z;
+            const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
+            const float lean = c.push ? towards : -towards;
+            input.PointerDown(stick.Center().x, stick.Center().y);
+            input.PointerMove(stick.Center().x + lean * stick.width, stick.Center().y);
+            frames(25);
+            input.PointerUp(stick.Center().x, stick.Center().y);
+            if (!c.push) continue;
+            frames(3);
+            input.PointerDown(button.x, button.y);
+            frames(3);
+            input.PointerUp(button.x, button.y);
+            frames(3);
+        }
+        // The end screen comes up as the first piece of the robot enters the zone, the result
+        // as its pelvis follows.
+        Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+        for (int i = 0; i < 100 && result->GetText().empty(); ++i) t.game->Frame(Clock::kFixedStep);
+        const double took = t.Time() - start;
+        ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "no result after " << took;
+        EXPECT_EQ(result->GetText(), c.result);
+        EXPECT_GE(took, c.minSeconds);
+        EXPECT_LE(took, c.maxSeconds);
+        std::printf("%s after %.1f s\n", c.result, took);
     }
 }
 
