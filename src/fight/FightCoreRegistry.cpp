@@ -5,6 +5,7 @@
 #include "fight/ChainsawRotate.hpp"
 #include "fight/DisablePlayerHealthPanel.hpp"
 #include "fight/HealthPanels.hpp"
+#include "fight/KnockOutSlump.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
 #include "fight/PunchScreenEnable.hpp"
@@ -20,6 +21,7 @@ void RegisterFightCoreComponents(ComponentRegistry& registry) {
     registry.Add<PunchScreenEnable>();
     registry.Add<ChainsawRotate>();
     registry.Add<ShineRotate>();
+    registry.Add<KnockOutSlump>();
     registry.Add<RobotsDeath>();
     registry.Add<PartDestroy>();
     registry.Add<PlayerDamageEvent>();

@@ -34,6 +34,7 @@
 #include "fight/FrictionControl.hpp"
 #include "fight/GroundCheck.hpp"
 #include "fight/HealthPanels.hpp"
+#include "fight/KnockOutSlump.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PartsDestroy.hpp"
 #include "fight/PelvisDrag.hpp"

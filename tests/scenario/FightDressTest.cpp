@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,29 @@ TEST(FightDress, AChainsawBladeSpins) {
         std::abs(before.w * after.w + before.x * after.x + before.y * after.y + before.z * after.z),
         0.9999f)
         << "12 degrees a frame at 50 frames a second";
+}
+
+// A knocked-out enemy falls in a heap in the two seconds before the end screen, and stands again
+// for the next fight.
+TEST(FightDress, AKnockedOutRobotSlumps) {
+    test::ShippedGame g;
+    AnimationControl* control = g.GetScene().Find<AnimationControl>();
+    ASSERT_NE(control, nullptr);
+    SceneObject& spine = g.Object("EnemyRobot/Body/Balance/Pelvis/Spine");
+    for (int i = 0; i < 5000 && !control->anim.Get()->GetBool("isWin"); ++i) g.Step();
+    ASSERT_TRUE(control->anim.Get()->GetBool("isWin"))
+        << "the scripted player wins the first fight";
+    const float standing = spine.GetTransform().Position().y;
+    float lowest = standing;
+    for (int i = 0; i < 90; ++i) {
+        g.Step();
+        lowest = std::min(lowest, spine.GetTransform().Position().y);
+    }
+    std::printf("enemy spine at the knock-out %.2f, lowest %.2f\n", standing, lowest);
+    EXPECT_LT(lowest, standing - 0.5f);
+    ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 60));
+    for (int i = 0; i < 50; ++i) g.Step();
+    EXPECT_GT(spine.GetTransform().Position().y, standing - 0.2f) << "up again for the next fight";
 }
 
 // A failure after a victory whose offer was taken shows only the next button: the no-thanks
