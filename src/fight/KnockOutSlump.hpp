@@ -12,7 +12,7 @@ class Joint;
 
 /// Lets a knocked-out robot fall in a heap: while the opponent's animator shows the victory
 /// pose ("isWin", set at this robot's death and cleared by the end screen), every joint of this
-/// robot's physical skeleton keeps only a small share of its drive, so the ragdoll slumps
+/// robot's physical skeleton keeps only `slumpShare` of its drive (none by default), so it slumps
 /// instead of standing on in its fighting pose. The drives come back when the pose is cleared.
 /// Sits on the robot's root object; the joints are those below it, gathered when it starts.
 class KnockOutSlump : public ComponentOf<KnockOutSlump> {
