@@ -47,9 +47,8 @@ float Quantile(std::vector<float> v, double q) {
 
 // Three ordinary fights of the scripted player: in nearly every physics step of them no solid
 // part of one robot lies more than 0.05 units inside a solid part of the other, while the hand
-// sensors still count hits both ways. Disabled while the robots still sink up to about 0.1
-// units into each other when one drives into the other; run it to see the distribution.
-TEST(FightContact, DISABLED_RobotsTouchWithoutSinkingIntoEachOther) {
+// sensors still count hits both ways.
+TEST(FightContact, RobotsTouchWithoutSinkingIntoEachOther) {
     test::ShippedGame g;
     int hitsOnEnemy = 0, hitsOnPlayer = 0;
     for (PartDestroy* s : g.GetScene().FindAllIncludingInactive<PartDestroy>())

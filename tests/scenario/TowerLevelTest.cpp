@@ -38,12 +38,50 @@ struct TowerLevel : test::ShippedGame {
         assembly.SetActive(true);
     }
     float Fill(const char* bar) { return Object(bar).GetComponent<Image>()->FillAmount(); }
+    // A person at the tower with one thumb, from the start of the fight until a result: leans the
+    // stick towards the enemy (or away from it) for half a second, and when pushing taps the
+    // push button between leans. Returns the game seconds it took, or stops after 90.
+    double PlayAsAPerson(bool push);
 };
 
 using test::kPlayerPelvis;
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
 constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
+
+double TowerLevel::PlayAsAPerson(bool push) {
+    Input& input = game->GetInput();
+    const UiRect stick = Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect();
+    const Vec2 button =
+        Object("JoystickCanv/PushBtn").GetComponent<RectLayout>()->ScreenRect().Center();
+    input.PointerUp(stick.Center().x, stick.Center().y);
+    const double start = Time();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n && Bot::See(*game) == Bot::Phase::Fight; ++i)
+            game->Frame(Clock::kFixedStep);
+    };
+    while (Bot::See(*game) == Bot::Phase::Fight && Time() - start < 90) {
+        const float d = Object(kEnemyPelvis).GetTransform().Position().z -
+                        Object(kPlayerPelvis).GetTransform().Position().z;
+        const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
+        const float lean = push ? towards : -towards;
+        input.PointerDown(stick.Center().x, stick.Center().y);
+        input.PointerMove(stick.Center().x + lean * stick.width, stick.Center().y);
+        frames(25);
+        input.PointerUp(stick.Center().x, stick.Center().y);
+        if (!push) continue;
+        frames(3);
+        input.PointerDown(button.x, button.y);
+        frames(3);
+        input.PointerUp(button.x, button.y);
+        frames(3);
+    }
+    // The end screen comes up as the first piece of the robot enters the zone, the result
+    // as its pelvis follows.
+    Text* result = Object("VictoryScreen/Result").GetComponent<Text>();
+    for (int i = 0; i < 100 && result->GetText().empty(); ++i) game->Frame(Clock::kFixedStep);
+    return Time() - start;
+}
 
 TEST(TowerLevel, BothRobotsPushWithoutHealthBars) {
     TowerLevel t;
@@ -69,9 +107,8 @@ TEST(TowerLevel, BothRobotsPushWithoutHealthBars) {
 TEST(TowerLevel, TheEnemyShovedIntoTheZoneWinsTheLevel) {
     TowerLevel t;
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
-    // Two robots pushing with equal gear lean on each other for long: the stick alone, without
-    // the push button's shoves, wins only slowly.
-    ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 150)) << "the enemy reaches the zone";
+    t.PlayAsAPerson(true);
+    ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "the enemy reaches the zone";
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
     Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
     ASSERT_NE(result, nullptr);
@@ -161,38 +198,8 @@ TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
         SCOPED_TRACE(c.result);
         TowerLevel t;
         ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
-        Input& input = t.game->GetInput();
-        const UiRect stick =
-            t.Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect();
-        const Vec2 button =
-            t.Object("JoystickCanv/PushBtn").GetComponent<RectLayout>()->ScreenRect().Center();
-        input.PointerUp(stick.Center().x, stick.Center().y);
-        const double start = t.Time();
-        auto frames = [&](int n) {
-            for (int i = 0; i < n && Bot::See(*t.game) == Bot::Phase::Fight; ++i)
-                t.game->Frame(Clock::kFixedStep);
-        };
-        while (Bot::See(*t.game) == Bot::Phase::Fight && t.Time() - start < 90) {
-            const float d = t.Object(kEnemyPelvis).GetTransform().Position().z -
-                            t.Object(kPlayerPelvis).GetTransform().Position().z;
-            const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
-            const float lean = c.push ? towards : -towards;
-            input.PointerDown(stick.Center().x, stick.Center().y);
-            input.PointerMove(stick.Center().x + lean * stick.width, stick.Center().y);
-            frames(25);
-            input.PointerUp(stick.Center().x, stick.Center().y);
-            if (!c.push) continue;
-            frames(3);
-            input.PointerDown(button.x, button.y);
-            frames(3);
-            input.PointerUp(button.x, button.y);
-            frames(3);
-        }
-        // The end screen comes up as the first piece of the robot enters the zone, the result
-        // as its pelvis follows.
+        const double took = t.PlayAsAPerson(c.push);
         Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
-        for (int i = 0; i < 100 && result->GetText().empty(); ++i) t.game->Frame(Clock::kFixedStep);
-        const double took = t.Time() - start;
         ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "no result after " << took;
         EXPECT_EQ(result->GetText(), c.result);
         EXPECT_GE(took, c.minSeconds);

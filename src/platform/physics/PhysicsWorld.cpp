@@ -408,6 +408,7 @@ struct PhysicsWorld::Impl {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
+    int substeps = 1;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -1039,7 +1040,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::FixedStep(Scene&, double dt) {
     Impl& m = *impl_;
     m.Sync();
-    m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    // Several short engine steps per fixed step: fast limbs move less between two collision
+    // checks, so they meet a contact before they are deep inside the other body.
+    const btScalar sub = static_cast<btScalar>(dt / m.substeps);
+    for (int i = 0; i < m.substeps; ++i) m.world.stepSimulation(sub, 0, sub);
     m.WriteBodies();
     m.ReportTriggers();
 }
@@ -1090,6 +1094,14 @@ std::vector<PhysicsWorld::SolidContact> PhysicsWorld::SolidContacts() const {
         }
     }
     return out;
+}
+
+int PhysicsWorld::Substeps() const {
+    return impl_->substeps;
+}
+
+void PhysicsWorld::SetSubsteps(int substeps) {
+    impl_->substeps = std::clamp(substeps, 1, 16);
 }
 
 int PhysicsWorld::SolverIterations() const {
