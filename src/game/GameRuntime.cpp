@@ -5,7 +5,6 @@
 #include "game/GameRegistry.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 #include "platform/services/LocalDevice.hpp"
@@ -117,9 +116,6 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     scene->SetServices(rt->services_.get());
     scene->System<ServicePump>();
     scene->System<Input>().SetScreenSize(options.screenWidth, options.screenHeight);
-    // The robots' limbs swing fast: four engine steps per fixed step keep them from sinking
-    // into each other on impact.
-    scene->System<PhysicsWorld>().SetSubsteps(4);
 
     RegisterEngineComponents(rt->registry_);
     RegisterGameComponents(rt->registry_, rt->settings_.ads);

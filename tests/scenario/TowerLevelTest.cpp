@@ -123,14 +123,14 @@ TEST(TowerLevel, APlayerInTheZoneLosesAndTheTowerLevelComesBack) {
     TowerLevel t;
     // The zone where the player's robot stands at the start, and a collider tagged "Player" on
     // its pelvis: the player enters the zone as soon as the fight begins.
-    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 0.85f, 9});
+    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 9});
     t.Object(kPlayerPelvis).AddComponent<BoxCollider>().SetSize({1.2f, 1.2f, 1.2f});
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
     Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->GetText(), "Failed");
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel);
-    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 0.85f, 16});
+    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 16});
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Assembly, 10)) << "next leads back to the assembly";
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 10));
     EXPECT_TRUE(t.Object("JoystickCanv/PushBtn").ActiveInHierarchy()) << "the tower level again";
@@ -172,7 +172,7 @@ TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
         SceneObject& zone = t.Object("Arena/TowerZone");
         zone.GetTransform().SetPosition(t.Object(c.loser).GetTransform().Position());
         ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
-        zone.GetTransform().SetPosition({0, 0.85f, 16});
+        zone.GetTransform().SetPosition({0, 3, 16});
         Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
         ASSERT_NE(result, nullptr);
         // Nobody touches the screen: the game runs on under the end screen.
