@@ -1043,7 +1043,29 @@ void PhysicsWorld::FixedStep(Scene&, double dt) {
     // Several short engine steps per fixed step: fast limbs move less between two collision
     // checks, so they meet a contact before they are deep inside the other body.
     const btScalar sub = static_cast<btScalar>(dt / m.substeps);
-    for (int i = 0; i < m.substeps; ++i) m.world.stepSimulation(sub, 0, sub);
+    if (m.substeps == 1) {
+        m.world.stepSimulation(sub, 0, sub);
+    } else {
+        // The engine clears forces after each part; a force added for this step acts in all.
+        struct Held {
+            btRigidBody* body;
+            btVector3 force, torque;
+        };
+        std::vector<Held> held;
+        for (auto& [id, b] : m.bodies)
+            if (b->body && b->inWorld && !b->body->isStaticOrKinematicObject() &&
+                (!b->body->getTotalForce().isZero() || !b->body->getTotalTorque().isZero()))
+                held.push_back(
+                    {b->body.get(), b->body->getTotalForce(), b->body->getTotalTorque()});
+        for (int i = 0; i < m.substeps; ++i) {
+            if (i > 0)
+                for (const Held& h : held) {
+                    h.body->applyCentralForce(h.force);
+                    h.body->applyTorque(h.torque);
+                }
+            m.world.stepSimulation(sub, 0, sub);
+        }
+    }
     m.WriteBodies();
     m.ReportTriggers();
 }

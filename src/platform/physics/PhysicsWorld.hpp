@@ -61,9 +61,8 @@ class PhysicsWorld : public SceneSystem {
     /// Engine steps per fixed step (1 by default, clamped to 1..16): each FixedStep advances
     /// the world in this many equal parts, so fast bodies move less between two collision checks
     /// and sink less deep into what they hit. Costs that many times the step's solver work.
-    /// Trigger events and body poses are reported once per fixed step, after the last part. A
-    /// force added for one step acts in the first part only (the engine clears forces after
-    /// each part), so raising this weakens such pushes.
+    /// Trigger events and body poses are reported once per fixed step, after the last part; a
+    /// force added for the step acts through every part.
     int Substeps() const;
     void SetSubsteps(int substeps);
     /// Solver iterations per step (10 by default; 10–20 suit the ragdolls). Values below 1 are
