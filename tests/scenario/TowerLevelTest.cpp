@@ -130,7 +130,7 @@ TEST(TowerLevel, APlayerInTheZoneLosesAndTheTowerLevelComesBack) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->GetText(), "Failed");
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel);
-    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 16});
+    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 18});
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Assembly, 10)) << "next leads back to the assembly";
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 10));
     EXPECT_TRUE(t.Object("JoystickCanv/PushBtn").ActiveInHierarchy()) << "the tower level again";
@@ -172,7 +172,7 @@ TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
         SceneObject& zone = t.Object("Arena/TowerZone");
         zone.GetTransform().SetPosition(t.Object(c.loser).GetTransform().Position());
         ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
-        zone.GetTransform().SetPosition({0, 3, 16});
+        zone.GetTransform().SetPosition({0, 3, 18});
         Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
         ASSERT_NE(result, nullptr);
         // Nobody touches the screen: the game runs on under the end screen.
