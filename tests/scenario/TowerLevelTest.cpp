@@ -208,6 +208,25 @@ TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
     }
 }
 
+// On an ordinary level the walls keep both robots out of the tower's zones: a robot pressed
+// against either wall decides nothing.
+TEST(TowerLevel, ARobotAgainstAWallOfAnOrdinaryLevelDecidesNothing) {
+    for (float z : {-5.45f, 11.45f}) {
+        SCOPED_TRACE(z);
+        test::ShippedGame g;
+        ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 10));
+        g.game->GetInput().PointerUp(0, 0);
+        SceneObject& enemy = g.Object(kEnemyPelvis);
+        for (int i = 0; i < 50; ++i) {
+            Vec3 p = enemy.GetTransform().Position();
+            enemy.GetTransform().SetPosition({p.x, p.y, z});
+            g.game->Frame(Clock::kFixedStep);
+        }
+        EXPECT_FALSE(g.Object("VictoryScreen").ActiveInHierarchy());
+        EXPECT_FALSE(g.GetPrefs().Has("LevelNumber"));
+    }
+}
+
 // One push decides one result: on each robot exactly one collider carries the robot's tag.
 TEST(TowerLevel, EachRobotHasExactlyOneColliderTaggedForTheZone) {
     TowerLevel t;
