@@ -24,7 +24,7 @@ class TowerShove : public ComponentOf<TowerShove> {
     /// The opponent's pelvis body; set in the scene.
     Ref<Rigidbody> enemy;
     /// Units per second added to the opponent's robot by one shove.
-    float shoveSpeed = 6.5f;
+    float shoveSpeed = 5.0f;
     /// Farthest pelvis distance, in units, at which a shove lands.
     float reach = 2.5f;
     /// Seconds of game time after a shove during which presses are ignored.

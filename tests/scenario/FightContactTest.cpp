@@ -47,11 +47,8 @@ float Quantile(std::vector<float> v, double q) {
 
 // Three ordinary fights of the scripted player: in nearly every physics step of them no solid
 // part of one robot lies more than 0.05 units inside a solid part of the other, while the hand
-// sensors still count hits both ways. Disabled: at one engine step per fixed step the robots
-// still sink up to about 0.1 units into each other when a fast limb or a driven body meets the
-// other robot (four engine steps per fixed step bring it under 0.05; see
-// PhysicsWorld::SetSubsteps).
-TEST(FightContact, DISABLED_RobotsTouchWithoutSinkingIntoEachOther) {
+// sensors still count hits both ways.
+TEST(FightContact, RobotsTouchWithoutSinkingIntoEachOther) {
     test::ShippedGame g;
     int hitsOnEnemy = 0, hitsOnPlayer = 0;
     for (PartDestroy* s : g.GetScene().FindAllIncludingInactive<PartDestroy>())

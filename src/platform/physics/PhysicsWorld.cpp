@@ -115,6 +115,17 @@ constexpr int kGroupStatic = 2;
 constexpr int kMaskBody = kGroupBody | kGroupStatic;
 constexpr int kMaskStatic = kGroupBody;
 
+/// The engine's default shares of a penetration that contacts push out per step (velocity and
+/// split-impulse position correction).
+constexpr float kContactErp = 0.2f;
+constexpr float kContactErp2 = 0.8f;
+
+/// The correction share per part that adds up to `share` over `parts` parts of a step.
+float PerPart(float share, int parts) {
+    if (parts <= 1) return share;
+    return static_cast<float>(1.0 - std::pow(1.0 - static_cast<double>(share), 1.0 / parts));
+}
+
 /// Drag d per second as Bullet's damping fraction: (1 - b)^dt == 1 / (1 + d·dt) at the fixed step.
 float DampingOf(float drag) {
     if (!(drag > 0)) return 0;
@@ -813,8 +824,11 @@ struct PhysicsWorld::Impl {
             j.c->setServo(i, true);
             j.c->setTargetVelocity(i, Sane(joint.MotorSpeed(), 0, 1e6f, 0) * kDegToRad);
             j.c->setMaxMotorForce(i, Sane(joint.MotorStrength(), 0, 1e9f, 0));
-            j.c->setParam(BT_CONSTRAINT_ERP, Sane(joint.MotorStiffness(), 0.01f, 1, 0.9f), i);
-            j.c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+            // The share of the error a drive corrects per fixed step stays the same however many
+            // parts the step is taken in.
+            j.c->setParam(BT_CONSTRAINT_ERP,
+                          PerPart(Sane(joint.MotorStiffness(), 0.01f, 1, 0.9f), substeps), i);
+            j.c->setParam(BT_CONSTRAINT_STOP_ERP, PerPart(0.8f, substeps), i);
         }
         j.motorVersion = joint.MotorVersion();
     }
@@ -1124,6 +1138,13 @@ int PhysicsWorld::Substeps() const {
 
 void PhysicsWorld::SetSubsteps(int substeps) {
     impl_->substeps = std::clamp(substeps, 1, 16);
+    // Contacts push out of a penetration by the same share per fixed step, not per part: a part
+    // of a quarter step pushing as hard as a whole step would bounce bodies off the ground.
+    btContactSolverInfo& info = impl_->world.getSolverInfo();
+    info.m_erp = PerPart(kContactErp, impl_->substeps);
+    info.m_erp2 = PerPart(kContactErp2, impl_->substeps);
+    for (auto& [id, j] : impl_->joints)
+        if (j->c) impl_->ApplyMotors(*j);
 }
 
 int PhysicsWorld::SolverIterations() const {
