@@ -62,7 +62,8 @@ class PhysicsWorld : public SceneSystem {
     /// the world in this many equal parts, so fast bodies move less between two collision checks
     /// and sink less deep into what they hit. Costs that many times the step's solver work.
     /// Trigger events and body poses are reported once per fixed step, after the last part; a
-    /// force added for the step acts through every part.
+    /// force added for the step acts through every part; contacts and joint drives correct the
+    /// same share of their error per fixed step as with one part.
     int Substeps() const;
     void SetSubsteps(int substeps);
     /// Solver iterations per step (10 by default; 10–20 suit the ragdolls). Values below 1 are
