@@ -6,6 +6,7 @@
 #include "fight/DisablePlayerHealthPanel.hpp"
 #include "fight/FightSounds.hpp"
 #include "fight/HealthPanels.hpp"
+#include "fight/KnockOutSlump.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
 #include "fight/PunchScreenEnable.hpp"
@@ -21,6 +22,7 @@ void RegisterFightCoreComponents(ComponentRegistry& registry) {
     registry.Add<PunchScreenEnable>();
     registry.Add<ChainsawRotate>();
     registry.Add<ShineRotate>();
+    registry.Add<KnockOutSlump>();
     registry.Add<RobotsDeath>();
     registry.Add<PartDestroy>();
     registry.Add<PlayerDamageEvent>();

@@ -24,16 +24,8 @@ constexpr float kDiveSpeed = -6.0f;
 // a stick at exactly 0.7f (just below 0.7) does not count.
 constexpr double kFlyThreshold = 0.7;
 
-void SetVelocityZ(Rigidbody& body, float z) {
-    Vec3 v = body.Velocity();
-    v.z = z;
-    body.SetVelocity(v);
-}
-
-void SetVelocityY(Rigidbody& body, float y) {
-    Vec3 v = body.Velocity();
-    v.y = y;
-    body.SetVelocity(v);
+float& Along(Vec3& v, int axis) {
+    return axis == 1 ? v.y : v.z;
 }
 
 }  // namespace
@@ -79,13 +71,13 @@ void PelvisDrag::PlayerStep(Rigidbody& body, SceneObject& bone, float d) {
 
     const Joystick* stick = joystick.Get();
     const float h = stick ? stick->Horizontal() : 0.0f;
-    if (h > 0) SetVelocityZ(body, -kDriveSpeed * speed);
-    if (h < 0) SetVelocityZ(body, kDriveSpeed * speed);
+    if (h > 0) SetVelocityComponent(body, 2, -kDriveSpeed * speed);
+    if (h < 0) SetVelocityComponent(body, 2, kDriveSpeed * speed);
 
     if (!canFly) return;
     const double vertical = stick ? static_cast<double>(stick->Vertical()) : 0.0;
-    if (vertical < -kFlyThreshold) SetVelocityY(body, kDiveSpeed);
-    if (vertical > kFlyThreshold) SetVelocityY(body, kRiseSpeed);
+    if (vertical < -kFlyThreshold) SetVelocityComponent(body, 1, kDiveSpeed);
+    if (vertical > kFlyThreshold) SetVelocityComponent(body, 1, kRiseSpeed);
 }
 
 void PelvisDrag::EnemyStep(Rigidbody& body, SceneObject& bone, float d) {
@@ -103,7 +95,29 @@ void PelvisDrag::EnemyStep(Rigidbody& body, SceneObject& bone, float d) {
     const EnemyCharackteristicks* enemy = EnemyCharackteristicks::singletone;
     if (!enemy) ReportMissing("no EnemyCharackteristicks; the enemy walks at speed factor 1");
     const float speed = enemy ? enemy->speedOfTranslation : 1.0f;
-    SetVelocityZ(body, (d < 0 ? -kDriveSpeed : kDriveSpeed) * speed);
+    SetVelocityComponent(body, 2, (d < 0 ? -kDriveSpeed : kDriveSpeed) * speed);
+}
+
+void PelvisDrag::SetVelocityComponent(Rigidbody& body, int axis, float value) {
+    if (!gathered_) {
+        gathered_ = true;
+        SceneObject& object = body.Owner();
+        if (SceneObject* parent = object.Parent())
+            if (Rigidbody* balance = parent->GetComponent<Rigidbody>()) carried_.push_back(balance);
+        for (Rigidbody* limb : object.GetComponentsInChildren<Rigidbody>(true))
+            if (limb != &body) carried_.push_back(limb);
+    }
+    Vec3 v = body.Velocity();
+    const float change = value - Along(v, axis);
+    Along(v, axis) = value;
+    body.SetVelocity(v);
+    for (const Ref<Rigidbody>& other : carried_) {
+        Rigidbody* r = other.Get();
+        if (!r || r->IsKinematic() || !r->Owner().ActiveInHierarchy()) continue;
+        Vec3 w = r->Velocity();
+        Along(w, axis) += change;
+        r->SetVelocity(w);
+    }
 }
 
 void PelvisDrag::ReportMissing(const char* problem) {

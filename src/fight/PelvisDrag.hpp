@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 
@@ -16,6 +18,11 @@ class Rigidbody;
 /// pointer is held it drives the pelvis at 8 × the player's speed factor from the joystick's
 /// horizontal sign and, when flying is allowed, sets the vertical speed from the joystick's
 /// vertical axis (+2 above 0.7, −6 below −0.7). Velocities are set, not added.
+///
+/// The pelvis carries its ragdoll: whatever the pelvis's velocity component changes by, every
+/// other body of the robot (the balance body above it and the limbs below) changes by as well,
+/// so the limbs keep their motion relative to the pelvis and the robot as a whole moves at the
+/// set speed instead of the hanging limbs dragging the pelvis back.
 class PelvisDrag : public ComponentOf<PelvisDrag> {
   public:
     static constexpr const char* kTypeName = "PelvisDrag";
@@ -36,6 +43,12 @@ class PelvisDrag : public ComponentOf<PelvisDrag> {
 
   private:
     void PlayerStep(Rigidbody& body, SceneObject& bone, float d);
+    // Sets one velocity component (1 = y, 2 = z) of the pelvis and carries the ragdoll with it.
+    void SetVelocityComponent(Rigidbody& body, int axis, float value);
+    // The robot's other bodies, gathered at the first drive: the pelvis object's parent body
+    // and every body below the pelvis object.
+    std::vector<Ref<Rigidbody>> carried_;
+    bool gathered_ = false;
     void EnemyStep(Rigidbody& body, SceneObject& bone, float d);
     // Writes one error line, the first time this copy lacks something it reads.
     void ReportMissing(const char* problem);

@@ -1,6 +1,7 @@
 #include "fight/TowerRegistry.hpp"
 
 #include "fight/PartsDestroy.hpp"
+#include "fight/TowerShove.hpp"
 #include "fight/TowerTrigger.hpp"
 #include "flow/LocationChange.hpp"
 #include "flow/NewPlaneAppear.hpp"
@@ -15,6 +16,8 @@ void RegisterTowerComponents(ComponentRegistry& registry) {
     registry.Add<NewPlaneAppear>();
     registry.Add<TowerTrigger>();
     registry.Add<PartsDestroy>();
+    registry.Add<TowerShove>();
+    registry.AddOperation("Shove", &TowerShove::Shove);
 }
 
 }  // namespace rb

@@ -2,6 +2,7 @@
 // tower with no health at stake.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,10 +12,12 @@
 #include "game/GameRuntime.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenario/ShippedGame.hpp"
 #include "support/Expect.hpp"
@@ -35,12 +38,50 @@ struct TowerLevel : test::ShippedGame {
         assembly.SetActive(true);
     }
     float Fill(const char* bar) { return Object(bar).GetComponent<Image>()->FillAmount(); }
+    // A person at the tower with one thumb, from the start of the fight until a result: leans the
+    // stick towards the enemy (or away from it) for half a second, and when pushing taps the
+    // push button between leans. Returns the game seconds it took, or stops after 90.
+    double PlayAsAPerson(bool push);
 };
 
 using test::kPlayerPelvis;
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
 constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
+
+double TowerLevel::PlayAsAPerson(bool push) {
+    Input& input = game->GetInput();
+    const UiRect stick = Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect();
+    const Vec2 button =
+        Object("JoystickCanv/PushBtn").GetComponent<RectLayout>()->ScreenRect().Center();
+    input.PointerUp(stick.Center().x, stick.Center().y);
+    const double start = Time();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n && Bot::See(*game) == Bot::Phase::Fight; ++i)
+            game->Frame(Clock::kFixedStep);
+    };
+    while (Bot::See(*game) == Bot::Phase::Fight && Time() - start < 90) {
+        const float d = Object(kEnemyPelvis).GetTransform().Position().z -
+                        Object(kPlayerPelvis).GetTransform().Position().z;
+        const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
+        const float lean = push ? towards : -towards;
+        input.PointerDown(stick.Center().x, stick.Center().y);
+        input.PointerMove(stick.Center().x + lean * stick.width, stick.Center().y);
+        frames(25);
+        input.PointerUp(stick.Center().x, stick.Center().y);
+        if (!push) continue;
+        frames(3);
+        input.PointerDown(button.x, button.y);
+        frames(3);
+        input.PointerUp(button.x, button.y);
+        frames(3);
+    }
+    // The end screen comes up as the first piece of the robot enters the zone, the result
+    // as its pelvis follows.
+    Text* result = Object("VictoryScreen/Result").GetComponent<Text>();
+    for (int i = 0; i < 100 && result->GetText().empty(); ++i) game->Frame(Clock::kFixedStep);
+    return Time() - start;
+}
 
 TEST(TowerLevel, BothRobotsPushWithoutHealthBars) {
     TowerLevel t;
@@ -66,8 +107,8 @@ TEST(TowerLevel, BothRobotsPushWithoutHealthBars) {
 TEST(TowerLevel, TheEnemyShovedIntoTheZoneWinsTheLevel) {
     TowerLevel t;
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
-    // Two robots pushing with equal gear can lean on each other for a while before one gives.
-    ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 90)) << "the enemy reaches the zone";
+    t.PlayAsAPerson(true);
+    ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "the enemy reaches the zone";
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
     Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
     ASSERT_NE(result, nullptr);
@@ -89,7 +130,7 @@ TEST(TowerLevel, APlayerInTheZoneLosesAndTheTowerLevelComesBack) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->GetText(), "Failed");
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel);
-    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 15});
+    t.Object("Arena/TowerZone").GetTransform().SetPosition({0, 3, 18});
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Assembly, 10)) << "next leads back to the assembly";
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 10));
     EXPECT_TRUE(t.Object("JoystickCanv/PushBtn").ActiveInHierarchy()) << "the tower level again";
@@ -112,6 +153,78 @@ TEST(TowerLevel, ARobotFallingOffTheWorldLosesTheTowerLevel) {
     EXPECT_EQ(result->GetText(), "Victory");
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
     EXPECT_TRUE(t.log.Texts(LogLevel::Error).empty()) << t.log.Texts(LogLevel::Error).front();
+}
+
+// A tower result stays on the end screen while the player looks at it: after the robots are put
+// back (the player at its fixed return place below the tower's ground) neither falls into a zone
+// and turns the result round. The zone is brought to the robot that is to lose.
+TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
+    struct Case {
+        const char* loser;
+        const char* result;
+        int level;
+    };
+    for (const Case& c : {Case{kEnemyPelvis, "Victory", kTowerLevel + 1},
+                          Case{kPlayerPelvis, "Failed", kTowerLevel}}) {
+        SCOPED_TRACE(c.result);
+        TowerLevel t;
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+        SceneObject& zone = t.Object("Arena/TowerZone");
+        zone.GetTransform().SetPosition(t.Object(c.loser).GetTransform().Position());
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::EndScreen, 10));
+        zone.GetTransform().SetPosition({0, 3, 18});
+        Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+        ASSERT_NE(result, nullptr);
+        // Nobody touches the screen: the game runs on under the end screen.
+        t.game->GetInput().PointerUp(0, 0);
+        for (int i = 0; i < 1000; ++i) t.game->Frame(Clock::kFixedStep);
+        EXPECT_EQ(result->GetText(), c.result);
+        EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), c.level);
+        EXPECT_NEAR(t.Object(kPlayerPelvis).GetTransform().Position().y, -5, 0.5)
+            << "the player stands at its return place";
+    }
+}
+
+// A person at the tower with one thumb: leans the stick towards the enemy, and between leans
+// taps the push button; the shoves drive the enemy into the zone behind it. Walking away from
+// the enemy instead takes the player into the zone behind the player.
+TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
+    struct Case {
+        bool push;
+        const char* result;
+        double minSeconds, maxSeconds;
+    };
+    for (const Case& c : {Case{true, "Victory", 10, 40}, Case{false, "Failed", 0, 10}}) {
+        SCOPED_TRACE(c.result);
+        TowerLevel t;
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+        const double took = t.PlayAsAPerson(c.push);
+        Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
+        ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "no result after " << took;
+        EXPECT_EQ(result->GetText(), c.result);
+        EXPECT_GE(took, c.minSeconds);
+        EXPECT_LE(took, c.maxSeconds);
+        std::printf("%s after %.1f s\n", c.result, took);
+    }
+}
+
+// On an ordinary level the walls keep both robots out of the tower's zones: a robot pressed
+// against either wall decides nothing.
+TEST(TowerLevel, ARobotAgainstAWallOfAnOrdinaryLevelDecidesNothing) {
+    for (float z : {-5.45f, 11.45f}) {
+        SCOPED_TRACE(z);
+        test::ShippedGame g;
+        ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 10));
+        g.game->GetInput().PointerUp(0, 0);
+        SceneObject& enemy = g.Object(kEnemyPelvis);
+        for (int i = 0; i < 50; ++i) {
+            Vec3 p = enemy.GetTransform().Position();
+            enemy.GetTransform().SetPosition({p.x, p.y, z});
+            g.game->Frame(Clock::kFixedStep);
+        }
+        EXPECT_FALSE(g.Object("VictoryScreen").ActiveInHierarchy());
+        EXPECT_FALSE(g.GetPrefs().Has("LevelNumber"));
+    }
 }
 
 // One push decides one result: on each robot exactly one collider carries the robot's tag.

@@ -6,6 +6,7 @@
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsMaterial.hpp"
 #include "platform/physics/PhysicsPicker.hpp"
+#include "platform/physics/PhysicsStepping.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/RopeChain.hpp"
 #include "platform/physics/SphereCollider.hpp"
@@ -23,6 +24,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<Joint>();
     registry.Add<RopeChain>();
     registry.Add<PhysicsPicker>();
+    registry.Add<PhysicsStepping>();
 }
 
 }  // namespace rb

@@ -115,6 +115,17 @@ constexpr int kGroupStatic = 2;
 constexpr int kMaskBody = kGroupBody | kGroupStatic;
 constexpr int kMaskStatic = kGroupBody;
 
+/// The engine's default shares of a penetration that contacts push out per step (velocity and
+/// split-impulse position correction).
+constexpr float kContactErp = 0.2f;
+constexpr float kContactErp2 = 0.8f;
+
+/// The correction share per part that adds up to `share` over `parts` parts of a step.
+float PerPart(float share, int parts) {
+    if (parts <= 1) return share;
+    return static_cast<float>(1.0 - std::pow(1.0 - static_cast<double>(share), 1.0 / parts));
+}
+
 /// Drag d per second as Bullet's damping fraction: (1 - b)^dt == 1 / (1 + d·dt) at the fixed step.
 float DampingOf(float drag) {
     if (!(drag > 0)) return 0;
@@ -408,6 +419,7 @@ struct PhysicsWorld::Impl {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
+    int substeps = 1;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -812,8 +824,11 @@ struct PhysicsWorld::Impl {
             j.c->setServo(i, true);
             j.c->setTargetVelocity(i, Sane(joint.MotorSpeed(), 0, 1e6f, 0) * kDegToRad);
             j.c->setMaxMotorForce(i, Sane(joint.MotorStrength(), 0, 1e9f, 0));
-            j.c->setParam(BT_CONSTRAINT_ERP, Sane(joint.MotorStiffness(), 0.01f, 1, 0.9f), i);
-            j.c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, i);
+            // The share of the error a drive corrects per fixed step stays the same however many
+            // parts the step is taken in.
+            j.c->setParam(BT_CONSTRAINT_ERP,
+                          PerPart(Sane(joint.MotorStiffness(), 0.01f, 1, 0.9f), substeps), i);
+            j.c->setParam(BT_CONSTRAINT_STOP_ERP, PerPart(0.8f, substeps), i);
         }
         j.motorVersion = joint.MotorVersion();
     }
@@ -1039,7 +1054,32 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::FixedStep(Scene&, double dt) {
     Impl& m = *impl_;
     m.Sync();
-    m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    // Several short engine steps per fixed step: fast limbs move less between two collision
+    // checks, so they meet a contact before they are deep inside the other body.
+    const btScalar sub = static_cast<btScalar>(dt / m.substeps);
+    if (m.substeps == 1) {
+        m.world.stepSimulation(sub, 0, sub);
+    } else {
+        // The engine clears forces after each part; a force added for this step acts in all.
+        struct Held {
+            btRigidBody* body;
+            btVector3 force, torque;
+        };
+        std::vector<Held> held;
+        for (auto& [id, b] : m.bodies)
+            if (b->body && b->inWorld && !b->body->isStaticOrKinematicObject() &&
+                (!b->body->getTotalForce().isZero() || !b->body->getTotalTorque().isZero()))
+                held.push_back(
+                    {b->body.get(), b->body->getTotalForce(), b->body->getTotalTorque()});
+        for (int i = 0; i < m.substeps; ++i) {
+            if (i > 0)
+                for (const Held& h : held) {
+                    h.body->applyCentralForce(h.force);
+                    h.body->applyTorque(h.torque);
+                }
+            m.world.stepSimulation(sub, 0, sub);
+        }
+    }
     m.WriteBodies();
     m.ReportTriggers();
 }
@@ -1065,6 +1105,50 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
             b->body->setGravity(ToBt(gravity));
             b->body->activate(true);
         }
+}
+
+std::vector<PhysicsWorld::SolidContact> PhysicsWorld::SolidContacts() const {
+    std::vector<SolidContact> out;
+    const btCollisionDispatcher& dispatcher = impl_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->getUserIndex() == kSensorObject || b->getUserIndex() == kSensorObject) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > 0) continue;
+            const ColliderSlot* ca = ColliderAt(a, pt.m_index0);
+            const ColliderSlot* cb = ColliderAt(b, pt.m_index1);
+            if (!ca || !cb || ca->dead || cb->dead || ca->trigger || cb->trigger) continue;
+            const float depth = -pt.getDistance();
+            auto same = [&](const SolidContact& c) {
+                return (c.a == ca->collider && c.b == cb->collider) ||
+                       (c.a == cb->collider && c.b == ca->collider);
+            };
+            auto it = std::find_if(out.begin(), out.end(), same);
+            if (it == out.end())
+                out.push_back({ca->collider, cb->collider, depth});
+            else
+                it->depth = std::max(it->depth, depth);
+        }
+    }
+    return out;
+}
+
+int PhysicsWorld::Substeps() const {
+    return impl_->substeps;
+}
+
+void PhysicsWorld::SetSubsteps(int substeps) {
+    impl_->substeps = std::clamp(substeps, 1, 16);
+    // Contacts push out of a penetration by the same share per fixed step, not per part: a part
+    // of a quarter step pushing as hard as a whole step would bounce bodies off the ground.
+    btContactSolverInfo& info = impl_->world.getSolverInfo();
+    info.m_erp = PerPart(kContactErp, impl_->substeps);
+    info.m_erp2 = PerPart(kContactErp2, impl_->substeps);
+    for (auto& [id, j] : impl_->joints)
+        if (j->c) impl_->ApplyMotors(*j);
 }
 
 int PhysicsWorld::SolverIterations() const {

@@ -60,6 +60,14 @@ class PhysicsWorld : public SceneSystem {
     /// every body that uses gravity.
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
+    /// Engine steps per fixed step (1 by default, clamped to 1..16): each FixedStep advances
+    /// the world in this many equal parts, so fast bodies move less between two collision checks
+    /// and sink less deep into what they hit. Costs that many times the step's solver work.
+    /// Trigger events and body poses are reported once per fixed step, after the last part; a
+    /// force added for the step acts through every part; contacts and joint drives correct the
+    /// same share of their error per fixed step as with one part.
+    int Substeps() const;
+    void SetSubsteps(int substeps);
     /// Solver iterations per step (10 by default; 10–20 suit the ragdolls). Values below 1 are
     /// taken as 1.
     int SolverIterations() const;
@@ -80,6 +88,17 @@ class PhysicsWorld : public SceneSystem {
     /// position; its direction is unit length.
     static Ray ScreenPointRay(Vec3 cameraPosition, Quat cameraRotation, float verticalFovDeg,
                               Vec2 screenSize, Vec2 screenPoint);
+
+    /// Two solid (non-trigger) colliders touching after the last step, and how deep the
+    /// deepest contact point between them lies (world units, 0 when they only touch).
+    struct SolidContact {
+        const Collider* a = nullptr;
+        const Collider* b = nullptr;
+        float depth = 0;
+    };
+    /// The solid contacts of the last step, one entry per pair of colliders. Walks every contact
+    /// manifold of the world and allocates the list.
+    std::vector<SolidContact> SolidContacts() const;
 
     /// A hash of every body's position, rotation, velocity and angular velocity, in registration
     /// order. Equal hashes after equal inputs show a run repeated exactly.

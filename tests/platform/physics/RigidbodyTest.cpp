@@ -27,19 +27,24 @@ struct ForceCase {
 
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
+// The same with the world stepped in one part or in four per fixed step.
 TEST_P(ForceModes, ChangeTheVelocityOnceByTheirRule) {
     const ForceCase& c = GetParam();
-    PhysicsScene s;
-    SceneObject& o = s.Box("block", {0, 10, 0});
-    Rigidbody& body = s.Body(o, false, 4, false);
-    s.Step(1);
-    body.AddForce(c.push, c.mode);
-    s.Step(1);
-    Vec3 v = body.Velocity();
-    EXPECT_NEAR(v.x, c.expectedDv.x, 1e-4f);
-    EXPECT_NEAR(v.y, c.expectedDv.y, 1e-4f);
-    s.Step(3);
-    EXPECT_NEAR(body.Velocity().x, c.expectedDv.x, 1e-4f) << "nothing pushes in the next steps";
+    for (int parts : {1, 4}) {
+        SCOPED_TRACE(parts);
+        PhysicsScene s;
+        s.World().SetSubsteps(parts);
+        SceneObject& o = s.Box("block", {0, 10, 0});
+        Rigidbody& body = s.Body(o, false, 4, false);
+        s.Step(1);
+        body.AddForce(c.push, c.mode);
+        s.Step(1);
+        Vec3 v = body.Velocity();
+        EXPECT_NEAR(v.x, c.expectedDv.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.expectedDv.y, 1e-4f);
+        s.Step(3);
+        EXPECT_NEAR(body.Velocity().x, c.expectedDv.x, 1e-4f) << "nothing pushes in the next steps";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
