@@ -23,7 +23,7 @@ namespace rb {
 namespace {
 
 using test::kPlayerPelvis;
-constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
+using test::kEnemyPelvis;
 
 bool Under(const Collider& c, const char* robot) {
     return c.Owner().Path().rfind(robot, 0) == 0;

@@ -45,7 +45,7 @@ struct TowerLevel : test::ShippedGame {
 };
 
 using test::kPlayerPelvis;
-constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
+using test::kEnemyPelvis;
 constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
 constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
 

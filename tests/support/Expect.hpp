@@ -33,5 +33,7 @@ inline std::string Quoted(const std::filesystem::path& p) {
 
 /// The player's pelvis in the shipped scene.
 inline constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
+/// The enemy's pelvis in the shipped scene.
+inline constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 
 }  // namespace rb::test
