@@ -107,6 +107,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     config.clock = [scene] { return scene->GetClock().UnscaledTime(); };
     config.seed = options.seed;
     config.eventLogPath = options.eventLogPath;
+    config.watchEvents = options.watchEvents;
     rt->services_ = std::make_unique<Services>(config);
     rt->services_->prefs = rt->prefs_.get();
     if (options.wallClock) {

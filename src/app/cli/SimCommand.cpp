@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "app/cli/Commands.hpp"
 #include "app/cli/LevelTable.hpp"
+#include "app/cli/OutputFile.hpp"
 #include "app/cli/ReplayFile.hpp"
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
@@ -16,16 +15,10 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputScript.hpp"
-#include "platform/services/EventLogReader.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 
 namespace rb {
 namespace {
-
-std::string TempEventLog() {
-    std::filesystem::path dir = std::filesystem::temp_directory_path();
-    return (dir / ("ragbots-events-" + std::to_string(::getpid()) + ".jsonl")).string();
-}
 
 std::size_t CountComponents(Scene& scene) {
     std::size_t n = 0;
@@ -52,7 +45,7 @@ std::vector<std::string> NetworkSettings(const TestAdNetworkSettings& s) {
 struct RunPlan {
     const char* command = "sim";
     RuntimeOptions runtime;
-    std::string eventLog;  // empty: a temporary file
+    std::string eventLog;  // empty: events are counted in memory only
     double seconds = 30.0;
     int levels = 0;
     std::optional<InputScript> script;
@@ -78,15 +71,25 @@ class AdCloser {
 
 int Run(RunPlan& plan) {
     LogCapture log;
-    const bool tempEvents = plan.eventLog.empty();
-    plan.runtime.eventLogPath = tempEvents ? TempEventLog() : plan.eventLog;
-    std::error_code ec;
-    std::filesystem::remove(plan.runtime.eventLogPath, ec);
-    if (!plan.record.empty() && !std::ofstream(plan.record, std::ios::binary | std::ios::trunc)) {
-        std::fprintf(stderr, "ragbots %s: cannot write the recording %s\n", plan.command,
-                     plan.record.c_str());
-        return 2;
+    // Paths the user named are written beside and put in place only when the run is complete.
+    std::optional<OutputFile> eventsOut, recordOut;
+    for (auto [path, out] : {std::pair{&plan.eventLog, &eventsOut}, {&plan.record, &recordOut}}) {
+        if (path->empty()) continue;
+        std::string why;
+        *out = OutputFile::Open(*path, &why);
+        if (!*out) {
+            std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
+            return 2;
+        }
     }
+    plan.runtime.eventLogPath = eventsOut ? eventsOut->WritePath() : std::string();
+    // Events are counted as they are written, so nothing reads the log back.
+    std::map<std::string, int> byName;
+    std::size_t eventCount = 0;
+    plan.runtime.watchEvents = [&](const EventLogEntry& e) {
+        ++eventCount;
+        ++byName[e.service + " " + e.name];
+    };
 
     std::string error;
     std::unique_ptr<GameRuntime> game = GameRuntime::Create(plan.runtime, &error);
@@ -121,7 +124,7 @@ int Run(RunPlan& plan) {
     TestAdNetwork* ads = game->GetServices().LocalAds();
     const std::uint64_t replayFrames = plan.replay ? plan.replay->frames : 0;
     if (plan.levels > 0) {
-        LevelTable table(*game, plan.runtime.eventLogPath);
+        LevelTable table(*game, [&eventCount] { return eventCount; });
         std::optional<Bot> bot;
         if (!plan.replay) bot.emplace(*game, plan.runtime.seed);
         frame();
@@ -158,10 +161,7 @@ int Run(RunPlan& plan) {
     std::printf("scene now: %zu objects, %zu delayed calls, %zu routines\n", scene.ObjectCount(),
                 scene.PendingCallCount(), scene.RoutineCount());
 
-    std::map<std::string, int> byName;
-    EventLogContents events = EventLogReader::ReadFile(plan.runtime.eventLogPath);
-    for (const EventLogEntry& e : events.entries) ++byName[e.service + " " + e.name];
-    std::printf("events sent: %zu\n", events.entries.size());
+    std::printf("events sent: %zu\n", eventCount);
     for (auto& [name, count] : byName) std::printf("  %-48s %d\n", name.c_str(), count);
 
     std::vector<std::string> infos = log.Texts(LogLevel::Info);
@@ -190,13 +190,17 @@ int Run(RunPlan& plan) {
         recording.adCloses = std::move(adCloses);
         recording.input = input.Recorder()->Script();
         std::string why;
-        if (!recording.Save(plan.record, &why)) {
+        if (!recording.Save(recordOut->WritePath(), &why) || !recordOut->Commit(&why)) {
             std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
             status = 2;
         }
     }
     game.reset();
-    if (tempEvents) std::filesystem::remove(plan.runtime.eventLogPath, ec);
+    std::string why;
+    if (eventsOut && !eventsOut->Commit(&why)) {
+        std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
+        status = 2;
+    }
     return status;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/storage/Prefs.hpp"
 
+#include <limits>
+
 #include "platform/core/Log.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
 #include "platform/storage/MemoryPrefsBackend.hpp"
@@ -79,6 +81,13 @@ void Prefs::WriteInt(std::string_view key, std::int32_t value) {
 
 void Prefs::WriteString(std::string_view key, std::string_view value) {
     Write(key, PrefValue::String(value));
+}
+
+std::int32_t Prefs::CountUp(std::string_view key) {
+    const std::int32_t value = ReadInt(key);
+    const std::int32_t next = value == std::numeric_limits<std::int32_t>::max() ? value : value + 1;
+    WriteInt(key, next);
+    return next;
 }
 
 std::vector<PrefEntry> Prefs::Entries() const {

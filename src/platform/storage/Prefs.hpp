@@ -67,6 +67,10 @@ class Prefs {
     void WriteInt(std::string_view key, std::int32_t value);
     /// Stores a string under key, creating or replacing it (of either kind).
     void WriteString(std::string_view key, std::string_view value);
+    /// Adds one to the counter under key (0 when absent) and stores it. A counter at the
+    /// largest 32-bit value stays there rather than wrapping to a negative number. Returns the
+    /// value stored. Every stored counter of the game counts up through here.
+    std::int32_t CountUp(std::string_view key);
     /// Every key with its value, sorted by key byte by byte (what this session sees, saved or
     /// not).
     std::vector<PrefEntry> Entries() const;
