@@ -94,7 +94,12 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
             return nullptr;
         }
         if (options.fresh && !SetAside(store, error)) return nullptr;
-        rt->prefs_ = std::make_unique<Prefs>(Prefs::Open(store));
+        std::string refusal;
+        rt->prefs_ = std::make_unique<Prefs>(Prefs::Open(store, &refusal));
+        if (!refusal.empty()) {
+            *error = refusal;
+            return nullptr;
+        }
     }
 
     rt->startingStore_ = rt->prefs_->Entries();
