@@ -51,6 +51,7 @@ struct RunPlan {
     std::optional<InputScript> script;
     const ReplayFile* replay = nullptr;
     std::string record;  // write a recording here
+    std::string assets;  // digest of the scene and its assets, for a recording
 };
 
 // Closes the test ad before the frames at which the recording says the player did.
@@ -180,6 +181,7 @@ int Run(RunPlan& plan) {
     if (!plan.record.empty()) {
         ReplayFile recording;
         recording.scene = plan.runtime.scene.string();
+        recording.assets = plan.assets;
         recording.seed = plan.runtime.seed;
         recording.levels = plan.levels;
         recording.seconds = plan.seconds;
@@ -221,6 +223,14 @@ int RunSim(const SimOptions& options) {
     plan.seconds = options.seconds;
     plan.levels = options.levels;
     plan.record = options.record;
+    if (!plan.record.empty()) {
+        std::string why;
+        plan.assets = ReplayFile::AssetsDigest(ro.scene.string(), &why);
+        if (plan.assets.empty()) {
+            std::fprintf(stderr, "ragbots sim: cannot record: %s\n", why.c_str());
+            return 2;
+        }
+    }
     if (!options.script.empty()) {
         std::vector<std::string> errors;
         plan.script = InputScript::Load(options.script, &errors);
@@ -238,6 +248,23 @@ int RunReplay(const ReplayOptions& options) {
     if (!recording) {
         std::fprintf(stderr, "ragbots replay: not a recording\n");
         for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    // A recording plays back only on the files it was made on; elsewhere it would show
+    // another game, with no sign of it.
+    std::string why;
+    const std::string here = ReplayFile::AssetsDigest(recording->scene, &why);
+    if (recording->assets.empty()) {
+        std::fprintf(stderr,
+                     "ragbots replay: warning: %s holds no digest of its scene files; it is "
+                     "played without checking them\n",
+                     options.file.c_str());
+    } else if (here != recording->assets) {
+        std::fprintf(stderr,
+                     "ragbots replay: %s was recorded on other scene or asset files than these "
+                     "(recorded %s, here %s); play it with the game that recorded it\n",
+                     options.file.c_str(), recording->assets.c_str(),
+                     here.empty() ? why.c_str() : here.c_str());
         return 2;
     }
     RunPlan plan;

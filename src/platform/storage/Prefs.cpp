@@ -74,8 +74,8 @@ std::int32_t Prefs::ReadInt(std::string_view key) const {
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
                 c = '?';
-        Log::Error("Prefs value of \"" + it->first + "\" is not a 32-bit whole number (\"" +
-                   shown + "\"); it reads as 0");
+        Log::Error("Prefs value of \"" + it->first + "\" is not a 32-bit whole number (\"" + shown +
+                   "\"); it reads as 0");
     }
     return value.value_or(0);
 }

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <vector>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 
@@ -555,7 +555,7 @@ bool SqlitePrefsBackend::SetAside(const fs::path& path, std::string_view label, 
     const fs::file_status status = fs::status(path, ec);
     if (status.type() != fs::file_type::regular) {
         error = status.type() == fs::file_type::directory ? "it is a directory, not a store file"
-                                                           : "it is not a store file";
+                                                          : "it is not a store file";
         return false;
     }
     int lock = -1;
