@@ -333,6 +333,11 @@ Check InspectLocation(const fs::path& path) {
     return {};
 }
 
+std::string NewerVersion(const std::string& version) {
+    return "a newer version of the game wrote it (store version " + version +
+           ", this game knows version " + std::to_string(kStoreVersion) + ")";
+}
+
 // Takes the store's lock (one game per store), opening the file, or creating it empty when
 // nothing is there (SQLite makes a new store of an empty file). fd stays open while locked.
 // A file that cannot be read, or that another game holds, is refused and left alone.
@@ -347,6 +352,20 @@ Check TakeLock(const fs::path& path, int& fd) {
     }
     if (fd < 0)
         return {Verdict::Refused, std::string("it cannot be read (") + std::strerror(errno) + ")"};
+    // The version is in the file's header: a newer game's store is refused before SQLite
+    // touches it (opening it would add its -wal and -shm files).
+    unsigned char header[100];
+    if (::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+        std::memcmp(header, "SQLite format 3", 16) == 0) {
+        const std::uint32_t version = (std::uint32_t{header[60]} << 24) |
+                                      (std::uint32_t{header[61]} << 16) |
+                                      (std::uint32_t{header[62]} << 8) | header[63];
+        if (version > static_cast<std::uint32_t>(kStoreVersion)) {
+            ::close(fd);
+            fd = -1;
+            return {Verdict::Refused, NewerVersion(std::to_string(version))};
+        }
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);
@@ -440,9 +459,7 @@ struct SqlitePrefsBackend::Impl {
         rc = Query(db, "PRAGMA user_version", rows, error);
         if (rc != SQLITE_OK) return Classify(rc, error);
         if (!created && !rows.empty() && std::atoll(rows[0].c_str()) > kStoreVersion) {
-            return {Verdict::Refused, "a newer version of the game wrote it (store version " +
-                                          rows[0] + ", this game knows version " +
-                                          std::to_string(kStoreVersion) + ")"};
+            return {Verdict::Refused, NewerVersion(rows[0])};
         }
 
         if (sqlite3_db_readonly(db, "main") != 1) {
