@@ -243,13 +243,15 @@ TEST(SimCommand, AReplayOnOtherSceneFilesIsRefused) {
         << changed.out;
 }
 
-// Events are counted as they are sent: without --events no file is written anywhere (not even
-// a temporary one), and the table's "events" column still counts them.
+// Events are counted as they are sent: without --events no file is written anywhere (no
+// temporary file another user could read or fill), and the table's "events" column still
+// counts them.
 TEST(SimCommand, EventsAreCountedWithoutATemporaryFile) {
     test::TempDir tmp;
     const char* old = std::getenv("TMPDIR");
     const std::string kept = old ? old : "";
-    setenv("TMPDIR", tmp.Path().c_str(), 1);
+    // A temporary folder that does not exist: a run that needed one would fail.
+    setenv("TMPDIR", (tmp.Path() / "none").c_str(), 1);
     CliRun run = RunCli("sim --fresh --levels 2 --seed 3");
     if (old)
         setenv("TMPDIR", kept.c_str(), 1);
