@@ -352,20 +352,6 @@ Check TakeLock(const fs::path& path, int& fd) {
     }
     if (fd < 0)
         return {Verdict::Refused, std::string("it cannot be read (") + std::strerror(errno) + ")"};
-    // The version is in the file's header: a newer game's store is refused before SQLite
-    // touches it (opening it would add its -wal and -shm files).
-    unsigned char header[100];
-    if (::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
-        std::memcmp(header, "SQLite format 3", 16) == 0) {
-        const std::uint32_t version = (std::uint32_t{header[60]} << 24) |
-                                      (std::uint32_t{header[61]} << 16) |
-                                      (std::uint32_t{header[62]} << 8) | header[63];
-        if (version > static_cast<std::uint32_t>(kStoreVersion)) {
-            ::close(fd);
-            fd = -1;
-            return {Verdict::Refused, NewerVersion(std::to_string(version))};
-        }
-    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);
@@ -379,6 +365,25 @@ Check TakeLock(const fs::path& path, int& fd) {
 void ReleaseLock(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
+}
+
+// A sound store of a newer game is refused before it is opened for writing: reading it as an
+// immutable file leaves no -wal or -shm file behind. Anything else (not a database, damaged)
+// is left to the full checks.
+Check NewerStore(const fs::path& path) {
+    sqlite3* db = nullptr;
+    Check check;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(FileUri(path, "?immutable=1").c_str(), &db, flags, nullptr) == SQLITE_OK) {
+        std::vector<std::string> rows, version;
+        std::string error;
+        if (Query(db, "PRAGMA integrity_check", rows, error) == SQLITE_OK && rows.size() == 1 &&
+            rows[0] == "ok" && Query(db, "PRAGMA user_version", version, error) == SQLITE_OK &&
+            !version.empty() && std::atoll(version[0].c_str()) > kStoreVersion)
+            check = {Verdict::Refused, NewerVersion(version[0])};
+    }
+    sqlite3_close(db);
+    return check;
 }
 
 }  // namespace
@@ -593,6 +598,8 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& pat
         Check check = InspectLocation(path);
         if (check.verdict != Verdict::Ok) return check;
         check = TakeLock(path, impl->lockFd);
+        if (check.verdict != Verdict::Ok) return check;
+        check = NewerStore(path);
         if (check.verdict != Verdict::Ok) return check;
         check = impl->Attach(Impl::Mode::ReadWrite);
         if (check.verdict != Verdict::NeedsReadOnly) return check;
