@@ -83,7 +83,8 @@ TEST(ValidateCommand, ReportsFilesPastTheLoadLimits) {
         CliRun run = Validate(Quoted(file));
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.out.substr(0, 2000);
         EXPECT_NE(run.out.find(file.string() + ": " + c.expected), std::string::npos)
-            << c.what << "\n" << run.out.substr(0, 2000);
+            << c.what << "\n"
+            << run.out.substr(0, 2000);
     }
 }
 
