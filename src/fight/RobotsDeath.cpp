@@ -1,8 +1,6 @@
 #include "fight/RobotsDeath.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <utility>

@@ -1,7 +1,6 @@
 #include "fight/TowerTrigger.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "fight/AnimationControl.hpp"

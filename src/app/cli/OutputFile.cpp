@@ -89,6 +89,9 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, std::string*
     }
     const fs::path target(out.target_);
     const fs::path dir = target.parent_path();
+    // Missing folders on the way are made, as for any output file.
+    std::error_code made;
+    if (!dir.empty()) fs::create_directories(dir, made);
     std::string pattern = (dir / ("." + target.filename().string() + ".partial-XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

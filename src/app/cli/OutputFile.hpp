@@ -7,10 +7,10 @@ namespace rb {
 
 /// A path the user named for the program to write (an event log, a recording), opened so that
 /// nothing standing there is lost:
-/// - a regular file, or nothing yet: the output goes to a new file beside it (same folder,
-///   owner-only until committed) that Commit renames over the path, so a run that fails or is
-///   interrupted leaves the old file as it was; a symbolic link is followed and its target
-///   replaced, the link itself stays;
+/// - a regular file, or nothing yet (missing folders are made): the output goes to a new file
+///   beside it (same folder, owner-only until committed) that Commit renames over the path, so a
+///   run that fails or is interrupted leaves the old file as it was; a symbolic link is followed
+///   and its target replaced, the link itself stays;
 /// - /dev/null, a FIFO or a terminal: written through directly, never removed or renamed;
 /// - a directory, or anything else (a disk device, a socket): refused with the reason.
 /// What the program did not create is never removed.
