@@ -189,10 +189,18 @@ bool WebApp::Start(std::string* error) {
     ro.seed = options_.seed;
     ro.settingOverrides = options_.settings;
     ro.useEnvironment = false;
-    ro.openStore = [] { return std::unique_ptr<PrefsBackend>(LocalStoragePrefsBackend::Open()); };
+    // A store another tab holds is not used: that tab's game owns the progress.
+    std::string refusal;
+    ro.openStore = [&refusal] {
+        return std::unique_ptr<PrefsBackend>(LocalStoragePrefsBackend::Open(&refusal));
+    };
     ro.screenWidth = width_;
     ro.screenHeight = height_;
     game_ = GameRuntime::Create(ro, error);
+    if (game_ && !refusal.empty()) {
+        game_.reset();
+        *error = refusal;
+    }
     if (!game_) return false;
     if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
