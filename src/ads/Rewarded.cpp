@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "ads/ComponentListener.hpp"
@@ -109,15 +108,7 @@ void Rewarded::OnRewardedAdRevenuePaidEvent(const std::string& /*adUnitId*/,
 
 void Rewarded::CountCompletedAd(Services& services) {
     Prefs& prefs = services.RequirePrefs();
-    if (!prefs.Has("rewarded")) {
-        prefs.WriteInt("rewarded", 1);
-        return;
-    }
-    // A damaged store could hold the largest integer; the counter then stays there.
-    const std::int64_t next = std::int64_t{prefs.ReadInt("rewarded")} + 1;
-    const auto n = static_cast<std::int32_t>(
-        std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
-    prefs.WriteInt("rewarded", n);
+    const std::int32_t n = prefs.CountUp("rewarded");
     if (n == 5 || n == 10 || n == 20 || n == 30) {
         if (!services.attribution) throw MissingReference("no attribution service");
         const std::string digits = std::to_string(n);

@@ -49,12 +49,9 @@ void AmplitudeManager::OnStart() {
     Need(services.eventAnalytics, "event analytics").SetUserId(kUserId);
 
     if (!prefs.Has(Total_playtime)) prefs.WriteInt(Total_playtime, 1);
-    if (prefs.Has(kSessionCount)) {
-        prefs.WriteInt(kSessionCount, prefs.ReadInt(kSessionCount) + 1);
-    } else {
-        prefs.WriteInt(kSessionCount, 1);
+    if (!prefs.Has(kSessionCount))
         prefs.WriteString(kRegDate, Need(services.device, "device").TodayLocalDateText());
-    }
+    prefs.CountUp(kSessionCount);
 
     const ParamMap start{{"count", prefs.ReadInt(kSessionCount)}};
     SendEventThenDesign("game_start", &start);
@@ -70,7 +67,7 @@ void AmplitudeManager::SendMinutes() {
     Prefs& prefs = Store();
     const ParamMap minutes{{Minutes_total, prefs.ReadInt(Total_playtime)}};
     SendEventThenDesign(Total_playtime, &minutes);
-    prefs.WriteInt(Total_playtime, prefs.ReadInt(Total_playtime) + 1);
+    prefs.CountUp(Total_playtime);
 }
 
 void AmplitudeManager::SendMenuEvent() {

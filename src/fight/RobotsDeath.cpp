@@ -1,8 +1,6 @@
 #include "fight/RobotsDeath.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,17 +153,9 @@ void RobotsDeath::ShowWinEndScreen() {
     // The victory's listeners read the number of the level just won; it advances after them.
     OnEnemyDie.Raise();
     Prefs& prefs = PrefsOf(GetScene());
-    if (prefs.Has(StoreKeys::kLevelNumber)) {
-        // A hand-edited store may hold the largest number already: it stays there.
-        const std::int64_t next =
-            static_cast<std::int64_t>(prefs.ReadInt(StoreKeys::kLevelNumber)) + 1;
-        const auto level = static_cast<std::int32_t>(
-            std::min<std::int64_t>(next, std::numeric_limits<std::int32_t>::max()));
-        prefs.WriteInt(StoreKeys::kLevelNumber, level);
-        Log::Info("LevelNumber: " + std::to_string(level));
-    } else {
-        prefs.WriteInt(StoreKeys::kLevelNumber, 1);
-    }
+    const bool counted = prefs.Has(StoreKeys::kLevelNumber);
+    const std::int32_t level = prefs.CountUp(StoreKeys::kLevelNumber);
+    if (counted) Log::Info("LevelNumber: " + std::to_string(level));
     partNumber = 0;
     animationControl->anim->SetBool("isWin", false);
 }

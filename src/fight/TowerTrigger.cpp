@@ -1,7 +1,6 @@
 #include "fight/TowerTrigger.hpp"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "fight/AnimationControl.hpp"
@@ -57,11 +56,7 @@ void TowerTrigger::AdvanceLevel() {
                    "': no preferences store, the won level is not saved");
         return;
     }
-    const std::int32_t level = prefs->ReadInt("LevelNumber");
-    // A damaged store may hold the largest value already; it stays there instead of wrapping
-    // around to a negative level.
-    const std::int32_t next = level == std::numeric_limits<std::int32_t>::max() ? level : level + 1;
-    prefs->WriteInt("LevelNumber", next);
+    prefs->CountUp("LevelNumber");
 }
 
 void TowerTrigger::ShowResult(void (WinElements::*text)(), const char* name) {

@@ -98,7 +98,12 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
             return nullptr;
         }
         if (options.fresh && !SetAside(store, error)) return nullptr;
-        rt->prefs_ = std::make_unique<Prefs>(Prefs::Open(store));
+        std::string refusal;
+        rt->prefs_ = std::make_unique<Prefs>(Prefs::Open(store, &refusal));
+        if (!refusal.empty()) {
+            *error = refusal;
+            return nullptr;
+        }
     }
 
     rt->startingStore_ = rt->prefs_->Entries();
@@ -111,6 +116,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     config.clock = [scene] { return scene->GetClock().UnscaledTime(); };
     config.seed = options.seed;
     config.eventLogPath = options.eventLogPath;
+    config.watchEvents = options.watchEvents;
     rt->services_ = std::make_unique<Services>(config);
     rt->services_->prefs = rt->prefs_.get();
     if (options.wallClock) {

@@ -51,6 +51,8 @@ struct RuntimeOptions {
     bool useEnvironment = true;
     /// Event log file; empty: no file (events are still recorded by the local services).
     std::string eventLogPath;
+    /// Sees every event the local services log, as it is logged (file or not); may be empty.
+    std::function<void(const EventLogEntry&)> watchEvents;
     /// Screen size in pixels given to input and layout before the scene loads.
     int screenWidth = 390;
     int screenHeight = 844;

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/services/EventLogReader.hpp"
+#include "platform/storage/Prefs.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TempDir.hpp"
 
@@ -169,9 +173,122 @@ TEST(SimCommand, ABrokenRecordingIsAClearErrorAndANonZeroExit) {
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.what << "\n" << run.out;
     }
+    // Numbers out of range, nesting and size: refused before anything runs.
+    auto recording = [](const std::string& date, const std::string& seconds,
+                        const std::string& input) {
+        return "{\"ragbotsReplay\":2,\"scene\":\"\",\"assets\":\"fnv1a64:0\",\"seed\":1,"
+               "\"levels\":0,\"seconds\":" +
+               seconds + ",\"settings\":[],\"date\":" + date +
+               ",\"frames\":5,\"store\":[],\"adCloses\":[],\"input\":" + input + "}";
+    };
+    const std::string events = "{\"events\":[]}";
+    const Case numbers[] = {
+        {"a frame of an hour",
+         recording("0", "1", R"({"events":[{"frame":1,"type":"delta","seconds":3600}]})"),
+         "/input/events/0/seconds: expected a number from 0 to 1"},
+        {"a date past the year 9999", recording("67768036191676799", "1", events),
+         "/date: expected a whole number from 0 to 253402300799"},
+        {"endless seconds", recording("0", "1e300", events), "/seconds: expected a number"},
+        {"input nested deep",
+         recording("0", "1", std::string(100000, '[') + std::string(100000, ']')),
+         "nested deeper than 16 levels"},
+    };
+    for (const Case& c : numbers) {
+        CliRun run = RunCli("replay " + dir.Write("bad.json", c.text).string());
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.what << "\n" << run.out;
+    }
+    for (const char* command : {"replay /dev/zero", "sim --fresh --script /dev/zero"}) {
+        CliRun run = RunCli(command);
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_NE(run.out.find("/dev/zero: larger than 128 MiB"), std::string::npos)
+            << command << "\n"
+            << run.out;
+    }
     CliRun store = RunCli("replay " + dir.Write("bad.json", cases[3].text).string());
     EXPECT_NE(store.out.find("/store/0"), std::string::npos) << store.out;
     EXPECT_NE(store.out.find("/adCloses/1"), std::string::npos) << store.out;
+}
+
+// Every number given on the command line is range-checked, "nan" and huge ones included.
+TEST(SimCommand, NumbersOutOfRangeAreRefused) {
+    for (const char* option : {"--seconds nan", "--seconds inf", "--seconds 1e19", "--seconds 0",
+                               "--seconds -1", "--levels 2000000", "--levels -1"}) {
+        CliRun run = RunCli(std::string("sim --fresh ") + option);
+        EXPECT_NE(run.status, 0) << option << "\n" << run.out;
+        EXPECT_NE(run.out.find(std::string(option).substr(0, std::string(option).find(' '))),
+                  std::string::npos)
+            << option << "\n"
+            << run.out;
+    }
+}
+
+// A recording plays back only on the scene and assets it was made on: on a changed scene it
+// is refused, saying so, instead of showing another game.
+TEST(SimCommand, AReplayOnOtherSceneFilesIsRefused) {
+    test::TempDir dir;
+    const std::string shipped = test::ReadFileBytes(RAGBOTS_ASSET_DIR "/scenes/main.json");
+    const std::filesystem::path scene = dir.Write("scenes/main.json", shipped);
+    const std::string recording = dir.File("run.json");
+    CliRun recorded =
+        RunCli("sim --fresh --seconds 1 --scene " + scene.string() + " --record " + recording);
+    ASSERT_EQ(recorded.status, 0) << recorded.out;
+    EXPECT_EQ(RunCli("replay " + recording).status, 0);
+
+    test::WriteFileBytes(scene, shipped + " ");
+    CliRun changed = RunCli("replay " + recording);
+    EXPECT_EQ(changed.status, 2) << changed.out;
+    EXPECT_NE(changed.out.find("was recorded on other scene or asset files than these"),
+              std::string::npos)
+        << changed.out;
+}
+
+// Events are counted as they are sent: without --events no file is written anywhere (no
+// temporary file another user could read or fill), and the table's "events" column still
+// counts them.
+TEST(SimCommand, EventsAreCountedWithoutATemporaryFile) {
+    test::TempDir tmp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    // A temporary folder that does not exist: a run that needed one would fail.
+    setenv("TMPDIR", (tmp.Path() / "none").c_str(), 1);
+    CliRun run = RunCli("sim --fresh --levels 2 --seed 3");
+    if (old)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));
+    std::vector<long> column;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            column.push_back(std::stol(line.substr(line.find_last_of(' ') + 1)));
+    ASSERT_EQ(column.size(), 2u) << run.out;
+    EXPECT_GT(column[0], 0);
+    EXPECT_GT(column[1], column[0]);
+    const std::size_t sent = run.out.find("events sent: ");
+    ASSERT_NE(sent, std::string::npos);
+    EXPECT_GE(std::stol(run.out.substr(sent + 13)), column[1]);
+}
+
+// A victory at the largest level number is printed as the screen shows it: the level one past
+// it, and the result the end screen gives.
+TEST(SimCommand, TheTablePrintsALevelAtTheLargestNumberAsTheScreenShowsIt) {
+    test::TempDir dir;
+    const std::string store = dir.File("prefs.db");
+    Prefs::Open(store).WriteInt("LevelNumber", 2147483647);
+    CliRun run = RunCli("sim --levels 1 --seed 3 --store " + store);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::string row;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("2147483648 ")) row = line;
+    ASSERT_FALSE(row.empty()) << run.out;
+    const bool victory = row.find(" Victory") != std::string::npos;
+    EXPECT_TRUE(victory || row.find(" Failed") != std::string::npos) << row;
+    EXPECT_NE(row.find(victory ? " win " : " lose "), std::string::npos) << row;
+    EXPECT_NE(run.out.find("LevelNumber = 2147483647"), std::string::npos) << run.out;
 }
 
 // An input script can take the focus away: the game's clock stands still meanwhile (the

@@ -116,7 +116,9 @@ test('stored values the game did not write are read safely, on a 2x screen', asy
   assert.deepEqual(s.pixels, [780, 1688], 'the canvas has the device pixels');
   const last = s.arms[s.arms.length - 1];
   assert.ok(last.x + last.w <= 390 && last.x + last.w > 300, 'rectangles are in CSS pixels');
-  assert.deepEqual(errors, []);
+  // The value of another kind is named once on the console (it reads as 0).
+  assert.deepEqual(errors, [
+    'Prefs value of "LevelNumber" is not a 32-bit whole number ("garbage????"); it reads as 0']);
   await ctx.close();
 });
 
@@ -163,3 +165,32 @@ test('without WebGL 2 the page says so', async () => {
     'the game is not downloaded');
   await ctx.close();
 });
+
+test('a second tab on the same store says the game is open in another tab and writes nothing',
+  async () => {
+    const { ctx, page, errors } = await phonePage(browser);
+    await page.goto(server.url);
+    await waitForState(page, (s) => s.ready && s.screen === 'assembly', 'the first tab');
+    const stored = () => page.evaluate(() => JSON.stringify(
+      Object.keys(localStorage).filter((k) => k.startsWith('ragbots.')).sort()
+        .map((k) => [k, localStorage.getItem(k)])));
+    const before = await stored();
+
+    const second = await ctx.newPage();
+    second.on('pageerror', (e) => errors.push(String(e)));
+    await second.goto(server.url);
+    await second.waitForFunction(() => window.ragbots && window.ragbots.failure, null,
+      { timeout: 30000 });
+    assert.match(await second.evaluate(() => window.ragbots.failure), /open in another tab/);
+    assert.equal(await second.isVisible('#message'), true, 'the page says it');
+    await second.screenshot({ path: path.join(shots, 'second-tab.png') });
+    assert.equal(await stored(), before, 'the second tab wrote nothing');
+
+    // Once the first tab is gone (its claim dropped, or at the latest stale), the store opens.
+    await page.close();
+    await new Promise((resolve) => setTimeout(resolve, 4500));
+    await second.reload();
+    await waitForState(second, (s) => s.ready && s.screen === 'assembly', 'the tab left');
+    assert.deepEqual(errors, []);
+    await ctx.close();
+  });

@@ -171,7 +171,7 @@ TEST_P(PrototypeScene, LoadsWithTheGameRegistryAndPlaysItsTaps) {
 TEST_P(PrototypeScene, RunsUnderTheSimCommandWithItsTapScript) {
     const SceneCase& c = GetParam();
     const std::filesystem::path dir = SceneDir();
-    CliRun r = RunCli("sim --scene " + Quoted(dir / (std::string(c.name) + ".json")) +
+    CliRun r = RunCli("sim --fresh --scene " + Quoted(dir / (std::string(c.name) + ".json")) +
                       " --script " + Quoted(dir / (std::string(c.name) + ".taps.json")) +
                       " --seconds " + std::to_string(c.seconds));
     EXPECT_EQ(r.status, 0) << r.out;

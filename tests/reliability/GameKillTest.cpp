@@ -100,6 +100,8 @@ void Tell(int fd, Note note, const std::string& payload = {}) {
     std::string error;
     std::unique_ptr<GameRuntime> game = GameRuntime::Create(test::GameOptions(path), &error);
     if (!game) _exit(2);
+    // One game holds a store at a time: the game's own connection goes before the watched one.
+    game->GetPrefs().Close();
     game->GetPrefs() = Prefs(std::make_unique<test::InterceptedBackend>(
         SqlitePrefsBackend::Open(path), [fd](std::string_view key, const PrefValue& value,
                                              const test::InterceptedBackend::Save& save) {

@@ -61,6 +61,7 @@ TEST(StorageFault, WritesFailingMidGameAreLoggedOnceAndLeaveTheStoreWhole) {
     std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions(path));
     ASSERT_TRUE(game);
     auto failing = std::make_shared<bool>(false);
+    game->GetPrefs().Close();  // one connection holds the store at a time
     game->GetPrefs() = Prefs(FailingBackend(path, failing));
 
     game->RunFor(2);
@@ -96,6 +97,7 @@ TEST(StorageFault, AStoreThatWorksAgainGetsTheValuesHeldBack) {
     std::unique_ptr<GameRuntime> game = test::StartGame(test::GameOptions(path));
     ASSERT_TRUE(game);
     auto failing = std::make_shared<bool>(true);
+    game->GetPrefs().Close();  // one connection holds the store at a time
     game->GetPrefs() = Prefs(FailingBackend(path, failing));
     PlayWithAds(*game, 5);
     ASSERT_EQ(game->GetPrefs().ReadInt("SessionCount"), 1);

@@ -8,7 +8,6 @@
 #include "fight/RobotsDeath.hpp"
 #include "flow/WinElements.hpp"
 #include "game/GameRuntime.hpp"
-#include "platform/services/EventLogReader.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -75,8 +74,8 @@ std::vector<std::string> Unlocked(GameRuntime& game) {
 
 }  // namespace
 
-LevelTable::LevelTable(GameRuntime& game, std::string eventLog)
-    : game_(game), eventLog_(std::move(eventLog)) {}
+LevelTable::LevelTable(GameRuntime& game, std::function<std::size_t()> events)
+    : game_(game), events_(std::move(events)) {}
 
 void LevelTable::Begin() {
     Scene& scene = game_.GetScene();
@@ -128,7 +127,10 @@ void LevelTable::AfterFrame() {
         }
         if (ended_ || timedOut_) {
             time_ = scene.GetClock().Time() - start_;
-            won_ = ReadLevel(game_) > level_;
+            // The end screen's caption is the result the player sees; a level number stored
+            // at its largest value cannot advance, so it cannot tell a victory.
+            won_ = endScreen_.starts_with("Victory") ||
+                   (!endScreen_.starts_with("Failed") && ReadLevel(game_) > level_);
         }
         return;
     }
@@ -147,10 +149,10 @@ void LevelTable::PrintRow() {
             unlocked += (unlocked.empty() ? "" : ",") + key;
     if (unlocked.empty()) unlocked = "-";
     // The level as the player sees it: "LevelNumber" counts the levels won before it.
-    std::printf("%-5d %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %-22s %-9s %3d %6zu\n", level_ + 1,
-                place_.c_str(), mine_.c_str(), theirs_.c_str(), result, time_, hitsOnEnemy_,
-                hitsOnPlayer_, broken_, endScreen_.c_str(), unlocked.c_str(), ads_,
-                EventLogReader::ReadFile(eventLog_).entries.size());
+    std::printf("%-5lld %-7s %-15s %-15s %-7s %7.1fs %5d %5d %6zu %-22s %-9s %3d %6zu\n",
+                static_cast<long long>(level_ + 1), place_.c_str(), mine_.c_str(), theirs_.c_str(),
+                result, time_, hitsOnEnemy_, hitsOnPlayer_, broken_, endScreen_.c_str(),
+                unlocked.c_str(), ads_, events_ ? events_() : std::size_t{0});
     std::fflush(stdout);
     ++rows_;
 }

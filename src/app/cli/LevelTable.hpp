@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,8 @@ class RobotsDeath;
 /// an end.
 class LevelTable {
   public:
-    /// `eventLog` is the file the local services write to; its line count fills "events".
-    LevelTable(GameRuntime& game, std::string eventLog);
+    /// `events` gives the number of events the local services have sent so far ("events").
+    LevelTable(GameRuntime& game, std::function<std::size_t()> events);
 
     /// Prints the header and starts watching the first level; call after the first frame, once
     /// the scene's components have started.
@@ -37,11 +39,11 @@ class LevelTable {
     void PrintRow();
 
     GameRuntime& game_;
-    std::string eventLog_;
+    std::function<std::size_t()> events_;
     RobotsDeath* referee_ = nullptr;
     int rows_ = 0;
     // The level being watched.
-    int level_ = 0;
+    std::int64_t level_ = 0;
     double start_ = 0;
     bool fought_ = false, ended_ = false, timedOut_ = false, won_ = false;
     double time_ = 0;

@@ -12,12 +12,22 @@ int main(int argc, char** argv) {
     rb::SimOptions sim;
     CLI::App* simCmd = app.add_subcommand("sim", "Run the game headless and print what happened");
     simCmd->add_option("--scene", sim.scene, "Scene file (default: the shipped scene)");
-    simCmd->add_option("--seconds", sim.seconds, "Game seconds to run")->check(CLI::PositiveNumber);
+    // Every number a user gives is range-checked; "nan" fails every comparison, so the checks
+    // ask for the good range rather than against the bad one.
+    simCmd->add_option("--seconds", sim.seconds, "Game seconds to run (up to 1000000)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                double value = 0;
+                if (!CLI::detail::lexical_cast(text, value) || !(value > 0 && value <= 1e6))
+                    return "expected game seconds above 0 and at most 1000000, not " + text;
+                return {};
+            },
+            "SECONDS"));
     simCmd->add_option("--store", sim.store, "Preferences store path");
     simCmd->add_flag("--fresh", sim.fresh, "Start from an empty store");
     simCmd->add_option("--seed", sim.seed, "Random seed");
     simCmd->add_option("--levels", sim.levels, "Levels the scripted player plays")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 1'000'000));
     simCmd->add_option("--events", sim.events, "Write the event log to this file");
     simCmd->add_option("--script", sim.script, "Play this input script");
     simCmd->add_option("--set", sim.settings, "Override a setting: key=value (repeatable)");

@@ -1,10 +1,16 @@
 #include "app/cli/ReplayFile.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "game/GameRuntime.hpp"
+#include "platform/sceneio/JsonText.hpp"
+#include "platform/sceneio/LoadOptions.hpp"
 
 namespace rb {
 namespace {
@@ -65,9 +71,10 @@ bool ReplayFile::Save(const std::string& path, std::string* error) const {
                 storeJson.push_back(OrderedJson::array({e.key, e.value.AsString()}));
         }
         text = "{" + Field("ragbotsReplay", kVersion) + Field("scene", scene) +
-               Field("seed", seed) + Field("levels", levels) + Field("seconds", seconds) +
-               Field("settings", settings) + Field("date", static_cast<std::int64_t>(date)) +
-               Field("frames", frames) + Field("store", storeJson) + Field("adCloses", adCloses) +
+               Field("assets", assets) + Field("seed", seed) + Field("levels", levels) +
+               Field("seconds", seconds) + Field("settings", settings) +
+               Field("date", static_cast<std::int64_t>(date)) + Field("frames", frames) +
+               Field("store", storeJson) + Field("adCloses", adCloses) +
                "\"input\": " + input.ToJson() + "}\n";
     } catch (const OrderedJson::type_error&) {
         if (error) *error = path + ": the scene path or the store holds text that is not UTF-8";
@@ -93,39 +100,58 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path,
         errs.push_back(path + ": cannot open the file");
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json doc = Json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        errs.push_back(path + ": not a JSON object");
+    // Read up to one byte past the cap: a device or an endless pipe stops there.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        errs.push_back(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
         return std::nullopt;
     }
+    // Nesting is bounded before parsing; the parsed input is then read where it stands.
+    std::string why;
+    std::unique_ptr<Json> parsed = sceneio::JsonText::Parse(text, InputScript::kMaxDepth, why);
+    if (!parsed || !parsed->is_object()) {
+        errs.push_back(path + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
+        return std::nullopt;
+    }
+    const Json& doc = *parsed;
     ReplayFile r;
     Reader read(errs);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        static const char* kKeys[] = {"ragbotsReplay", "scene",    "seed", "levels",
-                                      "seconds",       "settings", "date", "frames",
-                                      "store",         "adCloses", "input"};
+        static const char* kKeys[] = {"ragbotsReplay", "scene",   "assets",   "seed",
+                                      "levels",        "seconds", "settings", "date",
+                                      "frames",        "store",   "adCloses", "input"};
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
         if (!known) read.Fail(it.key(), "unknown key");
     }
     int version = 0;
-    if (read.Integer(doc, "ragbotsReplay", 1, 1, version) && version != kVersion)
-        read.Fail("ragbotsReplay", "unknown version");
+    // Version 1 is version 2 without the digest.
+    read.Integer(doc, "ragbotsReplay", 1, kVersion, version);
     if (const Json* v = read.Need(doc, "scene")) {
         if (v->is_string())
             r.scene = v->get<std::string>();
         else
             read.Fail("scene", "expected a string");
     }
+    if (version >= 2) {
+        if (const Json* v = read.Need(doc, "assets")) {
+            if (v->is_string() && v->get<std::string>().starts_with("fnv1a64:"))
+                r.assets = v->get<std::string>();
+            else
+                read.Fail("assets", "expected a digest \"fnv1a64:...\"");
+        }
+    }
     read.Integer(doc, "seed", 0, std::numeric_limits<std::uint64_t>::max(), r.seed);
     read.Integer(doc, "levels", 0, 1'000'000, r.levels);
     if (const Json* v = read.Need(doc, "seconds")) {
-        if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0)
+        if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 &&
+            v->get<double>() <= kMaxSeconds)
             r.seconds = v->get<double>();
         else
-            read.Fail("seconds", "expected a number of seconds");
+            read.Fail("seconds", "expected a number of seconds from 0 to 1000000");
     }
     if (const Json* v = read.Need(doc, "settings")) {
         if (!v->is_array()) read.Fail("settings", "expected a list of \"key=value\" texts");
@@ -140,8 +166,7 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path,
         }
     }
     std::int64_t date = 0;
-    if (read.Integer(doc, "date", 0, std::numeric_limits<std::int64_t>::max(), date))
-        r.date = static_cast<std::time_t>(date);
+    if (read.Integer(doc, "date", 0, kMaxDate, date)) r.date = static_cast<std::time_t>(date);
     read.Integer(doc, "frames", 1, std::numeric_limits<std::uint32_t>::max(), r.frames);
     if (const Json* v = read.Need(doc, "store")) {
         if (!v->is_array()) read.Fail("store", "expected a list of [key, value] pairs");
@@ -177,11 +202,8 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path,
     }
     if (const Json* v = read.Need(doc, "input")) {
         std::vector<std::string> inputErrors;
-        std::optional<InputScript> script = InputScript::Parse(v->dump(), &inputErrors);
-        if (script && !script->truncated)
-            r.input = std::move(*script);
-        else if (script)
-            read.Fail("input", "the recording was cut short");
+        std::optional<InputScript> script = InputScript::FromDocument(*v, &inputErrors);
+        if (script) r.input = std::move(*script);
         for (const std::string& e : inputErrors) errs.push_back("/input" + e);
     }
     if (!errs.empty()) {
@@ -189,6 +211,49 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path,
         return std::nullopt;
     }
     return r;
+}
+
+std::string ReplayFile::AssetsDigest(const std::string& scene, std::string* error) {
+    namespace fs = std::filesystem;
+    const fs::path root = LoadOptions::DefaultAssetRoot();
+    // The scene first, then every file of the folders it may load from, in a fixed order.
+    std::vector<std::pair<std::string, fs::path>> files;
+    files.push_back({"scene", scene.empty() ? MainScenePath() : fs::path(scene)});
+    std::vector<std::pair<std::string, fs::path>> assets;
+    for (const char* folder : {"prefabs", "animation"}) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root / folder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file(ec))
+                assets.push_back({fs::relative(it->path(), root).generic_string(), it->path()});
+    }
+    std::sort(assets.begin(), assets.end());
+    files.insert(files.end(), assets.begin(), assets.end());
+    files.push_back({"settings.json", root / "settings.json"});
+
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    auto add = [&hash](const char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<unsigned char>(data[i]);
+            hash *= 0x100000001b3ULL;
+        }
+    };
+    for (const auto& [name, path] : files) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (name == "settings.json") continue;  // no settings file: the defaults
+            if (error) *error = "cannot read " + path.string();
+            return {};
+        }
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string size = std::to_string(bytes.size());
+        add(name.c_str(), name.size() + 1);
+        add(size.c_str(), size.size() + 1);
+        add(bytes.data(), bytes.size());
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 }  // namespace rb

@@ -16,10 +16,19 @@ namespace rb {
 /// the player did (the input, frame by frame, and the frames at which a test ad was closed).
 /// `ragbots replay` plays it back without a bot. The format is described in docs/replay.md.
 struct ReplayFile {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    /// Largest recording Load reads (a thousand levels take about 60 MiB).
+    static constexpr std::size_t kMaxFileBytes = InputScript::kMaxFileBytes;
+    /// Latest date a recording may give: the last second of the year 9999.
+    static constexpr std::int64_t kMaxDate = 253402300799;
+    /// Longest timed run, in game seconds (also the bound of `sim --seconds`).
+    static constexpr double kMaxSeconds = 1e6;
 
     /// Scene file; empty: the shipped main scene.
     std::string scene;
+    /// Digest of the scene file and the asset files a game on it loads (AssetsDigest); empty
+    /// in a recording made before digests were written.
+    std::string assets;
     std::uint64_t seed = 1;
     /// Levels the bot played (0: a timed run without a bot).
     int levels = 0;
@@ -41,9 +50,14 @@ struct ReplayFile {
     /// Writes the file; false with *error set when it cannot (a store key or text that is not
     /// UTF-8 cannot be written either).
     bool Save(const std::string& path, std::string* error) const;
-    /// Reads a file; nothing, with every problem in *errors, when it is not a valid recording.
+    /// Reads a file of at most kMaxFileBytes; nothing, with every problem in *errors, when it
+    /// is not a valid recording.
     static std::optional<ReplayFile> Load(const std::string& path,
                                           std::vector<std::string>* errors);
+    /// A digest ("fnv1a64:" and 16 hex digits) of the scene file (empty: the shipped one) and
+    /// of what a game on it reads from the asset root: prefabs, animations and settings.json.
+    /// Empty with *error set when a file cannot be read. Reads every such file.
+    static std::string AssetsDigest(const std::string& scene, std::string* error);
 };
 
 }  // namespace rb

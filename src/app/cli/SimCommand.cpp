@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +7,7 @@
 
 #include "app/cli/Commands.hpp"
 #include "app/cli/LevelTable.hpp"
+#include "app/cli/OutputFile.hpp"
 #include "app/cli/ReplayFile.hpp"
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
@@ -16,16 +15,10 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputScript.hpp"
-#include "platform/services/EventLogReader.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 
 namespace rb {
 namespace {
-
-std::string TempEventLog() {
-    std::filesystem::path dir = std::filesystem::temp_directory_path();
-    return (dir / ("ragbots-events-" + std::to_string(::getpid()) + ".jsonl")).string();
-}
 
 std::size_t CountComponents(Scene& scene) {
     std::size_t n = 0;
@@ -52,12 +45,13 @@ std::vector<std::string> NetworkSettings(const TestAdNetworkSettings& s) {
 struct RunPlan {
     const char* command = "sim";
     RuntimeOptions runtime;
-    std::string eventLog;  // empty: a temporary file
+    std::string eventLog;  // empty: events are counted in memory only
     double seconds = 30.0;
     int levels = 0;
     std::optional<InputScript> script;
     const ReplayFile* replay = nullptr;
     std::string record;  // write a recording here
+    std::string assets;  // digest of the scene and its assets, for a recording
 };
 
 // Closes the test ad before the frames at which the recording says the player did.
@@ -78,15 +72,25 @@ class AdCloser {
 
 int Run(RunPlan& plan) {
     LogCapture log;
-    const bool tempEvents = plan.eventLog.empty();
-    plan.runtime.eventLogPath = tempEvents ? TempEventLog() : plan.eventLog;
-    std::error_code ec;
-    std::filesystem::remove(plan.runtime.eventLogPath, ec);
-    if (!plan.record.empty() && !std::ofstream(plan.record, std::ios::binary | std::ios::trunc)) {
-        std::fprintf(stderr, "ragbots %s: cannot write the recording %s\n", plan.command,
-                     plan.record.c_str());
-        return 2;
+    // Paths the user named are written beside and put in place only when the run is complete.
+    std::optional<OutputFile> eventsOut, recordOut;
+    for (auto [path, out] : {std::pair{&plan.eventLog, &eventsOut}, {&plan.record, &recordOut}}) {
+        if (path->empty()) continue;
+        std::string why;
+        *out = OutputFile::Open(*path, &why);
+        if (!*out) {
+            std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
+            return 2;
+        }
     }
+    plan.runtime.eventLogPath = eventsOut ? eventsOut->WritePath() : std::string();
+    // Events are counted as they are written, so nothing reads the log back.
+    std::map<std::string, int> byName;
+    std::size_t eventCount = 0;
+    plan.runtime.watchEvents = [&](const EventLogEntry& e) {
+        ++eventCount;
+        ++byName[e.service + " " + e.name];
+    };
 
     std::string error;
     std::unique_ptr<GameRuntime> game = GameRuntime::Create(plan.runtime, &error);
@@ -121,7 +125,7 @@ int Run(RunPlan& plan) {
     TestAdNetwork* ads = game->GetServices().LocalAds();
     const std::uint64_t replayFrames = plan.replay ? plan.replay->frames : 0;
     if (plan.levels > 0) {
-        LevelTable table(*game, plan.runtime.eventLogPath);
+        LevelTable table(*game, [&eventCount] { return eventCount; });
         std::optional<Bot> bot;
         if (!plan.replay) bot.emplace(*game, plan.runtime.seed);
         frame();
@@ -158,10 +162,7 @@ int Run(RunPlan& plan) {
     std::printf("scene now: %zu objects, %zu delayed calls, %zu routines\n", scene.ObjectCount(),
                 scene.PendingCallCount(), scene.RoutineCount());
 
-    std::map<std::string, int> byName;
-    EventLogContents events = EventLogReader::ReadFile(plan.runtime.eventLogPath);
-    for (const EventLogEntry& e : events.entries) ++byName[e.service + " " + e.name];
-    std::printf("events sent: %zu\n", events.entries.size());
+    std::printf("events sent: %zu\n", eventCount);
     for (auto& [name, count] : byName) std::printf("  %-48s %d\n", name.c_str(), count);
 
     std::vector<std::string> infos = log.Texts(LogLevel::Info);
@@ -180,6 +181,7 @@ int Run(RunPlan& plan) {
     if (!plan.record.empty()) {
         ReplayFile recording;
         recording.scene = plan.runtime.scene.string();
+        recording.assets = plan.assets;
         recording.seed = plan.runtime.seed;
         recording.levels = plan.levels;
         recording.seconds = plan.seconds;
@@ -190,13 +192,17 @@ int Run(RunPlan& plan) {
         recording.adCloses = std::move(adCloses);
         recording.input = input.Recorder()->Script();
         std::string why;
-        if (!recording.Save(plan.record, &why)) {
+        if (!recording.Save(recordOut->WritePath(), &why) || !recordOut->Commit(&why)) {
             std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
             status = 2;
         }
     }
     game.reset();
-    if (tempEvents) std::filesystem::remove(plan.runtime.eventLogPath, ec);
+    std::string why;
+    if (eventsOut && !eventsOut->Commit(&why)) {
+        std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
+        status = 2;
+    }
     return status;
 }
 
@@ -217,6 +223,14 @@ int RunSim(const SimOptions& options) {
     plan.seconds = options.seconds;
     plan.levels = options.levels;
     plan.record = options.record;
+    if (!plan.record.empty()) {
+        std::string why;
+        plan.assets = ReplayFile::AssetsDigest(ro.scene.string(), &why);
+        if (plan.assets.empty()) {
+            std::fprintf(stderr, "ragbots sim: cannot record: %s\n", why.c_str());
+            return 2;
+        }
+    }
     if (!options.script.empty()) {
         std::vector<std::string> errors;
         plan.script = InputScript::Load(options.script, &errors);
@@ -234,6 +248,23 @@ int RunReplay(const ReplayOptions& options) {
     if (!recording) {
         std::fprintf(stderr, "ragbots replay: not a recording\n");
         for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 2;
+    }
+    // A recording plays back only on the files it was made on; elsewhere it would show
+    // another game, with no sign of it.
+    std::string why;
+    const std::string here = ReplayFile::AssetsDigest(recording->scene, &why);
+    if (recording->assets.empty()) {
+        std::fprintf(stderr,
+                     "ragbots replay: warning: %s holds no digest of its scene files; it is "
+                     "played without checking them\n",
+                     options.file.c_str());
+    } else if (here != recording->assets) {
+        std::fprintf(stderr,
+                     "ragbots replay: %s was recorded on other scene or asset files than these "
+                     "(recorded %s, here %s); play it with the game that recorded it\n",
+                     options.file.c_str(), recording->assets.c_str(),
+                     here.empty() ? why.c_str() : here.c_str());
         return 2;
     }
     RunPlan plan;

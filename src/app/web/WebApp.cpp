@@ -191,10 +191,18 @@ bool WebApp::Start(std::string* error) {
     ro.fresh = options_.fresh;
     ro.seed = options_.seed;
     ro.useEnvironment = false;
-    ro.openStore = [] { return std::unique_ptr<PrefsBackend>(LocalStoragePrefsBackend::Open()); };
+    // A store another tab holds is not used: that tab's game owns the progress.
+    std::string refusal;
+    ro.openStore = [&refusal] {
+        return std::unique_ptr<PrefsBackend>(LocalStoragePrefsBackend::Open(&refusal));
+    };
     ro.screenWidth = width_;
     ro.screenHeight = height_;
     game_ = GameRuntime::Create(ro, error);
+    if (game_ && !refusal.empty()) {
+        game_.reset();
+        *error = refusal;
+    }
     if (!game_) return false;
     // Web Audio through OpenAL; the browser holds it silent until the first tap (PointerDown).
     if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())

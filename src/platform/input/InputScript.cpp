@@ -175,7 +175,8 @@ bool ParseEvent(const Json& j, const std::string& where, Checker& check, InputSc
     } else if (type == "delta") {
         check.OnlyKeys(j, where, {"frame", "time", "type", "seconds"});
         float unused = 0;
-        ok &= check.Number(j, where, "seconds", 0, 3600, unused);
+        ok &= check.Number(j, where, "seconds", 0, static_cast<float>(InputScript::kMaxDelta),
+                           unused);
         if (hasTime) {
             check.Fail(where, "a \"delta\" is keyed by \"frame\"");
             ok = false;
@@ -232,17 +233,33 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+std::optional<InputScript> InputScript::FromDocument(const nlohmann::json& doc,
+                                                     std::vector<std::string>* errors) {
+    std::vector<std::string> local;
+    std::vector<std::string>& errs = errors ? *errors : local;
+    errs.clear();
+    return ParseDocument(doc, errs);
+}
+
 std::optional<InputScript> InputScript::Parse(std::string_view text,
                                               std::vector<std::string>* errors) {
     std::vector<std::string> local;
     std::vector<std::string>& errs = errors ? *errors : local;
     errs.clear();
     std::string message;
+    // Nesting is bounded while parsing, so no input builds a document too deep to handle.
+    const Json::parser_callback_t bounded = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxDepth) throw std::length_error("nested too deep");
+        return true;
+    };
     try {
-        Json doc = Json::parse(text.begin(), text.end());
+        Json doc = Json::parse(text.begin(), text.end(), bounded);
         return ParseDocument(doc, errs);
     } catch (const Json::parse_error& e) {
         message = e.what();
+    } catch (const std::length_error&) {
+        errs.push_back(": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return std::nullopt;
     }
     // A recording cut short: keep its complete lines and close the list.
     std::string_view trimmed = Trim(text);
@@ -252,6 +269,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text,
             std::string repaired(text.substr(0, cut + 1));
             repaired += "]}";
             Json fixed = Json::parse(repaired, nullptr, false);
+            // Its nesting was bounded by the first parse, which read this far.
             if (!fixed.is_discarded()) {
                 auto script = ParseDocument(fixed, errs);
                 if (script) script->truncated = true;
@@ -273,9 +291,16 @@ std::optional<InputScript> InputScript::Load(const std::string& path,
         errs.push_back(path + ": cannot open the file");
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto script = Parse(buffer.str(), &errs);
+    // Read up to one byte past the cap: a device or an endless pipe stops there.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        errs.push_back(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        return std::nullopt;
+    }
+    auto script = Parse(text, &errs);
     for (std::string& e : errs) e = path + ": " + e;
     return script;
 }

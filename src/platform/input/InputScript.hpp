@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,9 +70,18 @@ class InputScript {
     /// problem found, each "/json/pointer: what was expected".
     static std::optional<InputScript> Parse(std::string_view json,
                                             std::vector<std::string>* errors = nullptr);
-    /// Reads a script file; errors start with the path.
+    /// Reads a script from a JSON document already parsed (a recording's "input"), as Parse.
+    static std::optional<InputScript> FromDocument(const nlohmann::json& doc,
+                                                   std::vector<std::string>* errors = nullptr);
+    /// Reads a script file of at most kMaxFileBytes; errors start with the path.
     static std::optional<InputScript> Load(const std::string& path,
                                            std::vector<std::string>* errors = nullptr);
+    /// Largest script file Load reads (a recording of a thousand levels is far smaller).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
+    /// Deepest nesting of JSON arrays and objects a script may have (a script has 3).
+    static constexpr int kMaxDepth = 16;
+    /// Longest frame a "delta" may give, in seconds (50 physics steps).
+    static constexpr double kMaxDelta = 1.0;
     /// The script as JSON text, one event per line, that Parse reads back identically.
     std::string ToJson() const;
     /// Writes ToJson to path; false with *error set when it cannot.

@@ -23,7 +23,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
     return it->second.factory();
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) const { return types_.count(typeName) > 0; }
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return types_.count(typeName) > 0;
+}
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> out;
@@ -50,12 +52,24 @@ bool ComponentRegistry::Call(Component& component, std::string_view op,
     const OpEntry& e = oit->second;
     bool ok = false;
     switch (e.kind) {
-        case ArgKind::None: ok = true; break;
-        case ArgKind::Bool: ok = std::holds_alternative<bool>(arg); break;
-        case ArgKind::Int: ok = std::holds_alternative<int>(arg); break;
-        case ArgKind::Float: ok = std::holds_alternative<float>(arg); break;
-        case ArgKind::String: ok = std::holds_alternative<std::string>(arg); break;
-        case ArgKind::Object: ok = std::holds_alternative<Ref<SceneObject>>(arg); break;
+        case ArgKind::None:
+            ok = true;
+            break;
+        case ArgKind::Bool:
+            ok = std::holds_alternative<bool>(arg);
+            break;
+        case ArgKind::Int:
+            ok = std::holds_alternative<int>(arg);
+            break;
+        case ArgKind::Float:
+            ok = std::holds_alternative<float>(arg);
+            break;
+        case ArgKind::String:
+            ok = std::holds_alternative<std::string>(arg);
+            break;
+        case ArgKind::Object:
+            ok = std::holds_alternative<Ref<SceneObject>>(arg);
+            break;
     }
     if (!ok) return false;
     e.fn(component, arg);

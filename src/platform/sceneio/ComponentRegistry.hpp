@@ -17,7 +17,7 @@ namespace rb {
 /// operations a click binding may call on it. The composition root fills one registry at start;
 /// it is read-only afterwards and may be shared by any number of scenes.
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     using Operation = std::function<void(Component&, const OperationArg&)>;
 
@@ -50,7 +50,7 @@ public:
     /// such operation or the argument is of the wrong kind.
     bool Call(Component& component, std::string_view op, const OperationArg& arg) const;
 
-private:
+  private:
     struct OpEntry {
         ArgKind kind = ArgKind::None;
         Operation fn;
@@ -68,10 +68,14 @@ private:
 template <class A>
 constexpr ComponentRegistry::ArgKind ComponentRegistry::KindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
     else {
         static_assert(std::is_same_v<D, SceneObject*>, "unsupported operation argument");
         return ArgKind::Object;

@@ -1,5 +1,9 @@
 #include "platform/sceneio/JsonText.hpp"
 
+#include <functional>
+#include <set>
+#include <vector>
+
 namespace rb::sceneio {
 namespace {
 
@@ -29,6 +33,68 @@ std::size_t FindTooDeep(std::string_view text, int maxDepth) {
     }
     return std::string_view::npos;
 }
+
+/// Finds keys given twice in one object while the parser runs (the parser itself would keep
+/// the last one silently); remembers the first, as the JSON pointer of its object.
+class DuplicateKeys {
+  public:
+    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                frames_.push_back({event == Event::object_start, {}, {}, 0});
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                Counted();
+                break;
+            case Event::key:
+                if (!frames_.empty() && parsed.is_string()) {
+                    Frame& top = frames_.back();
+                    top.current = parsed.get<std::string>();
+                    if (!top.keys.insert(top.current).second && !found_) {
+                        found_ = true;
+                        key_ = top.current;
+                        where_ = Pointer(frames_.size() - 1);
+                    }
+                }
+                break;
+            case Event::value:
+                Counted();
+                break;
+        }
+        return true;
+    }
+    bool Found() const { return found_; }
+    const std::string& Key() const { return key_; }
+    const std::string& Where() const { return where_; }
+
+  private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string current;
+        std::size_t index;
+    };
+    // An element of an array is complete: the next one has the next index.
+    void Counted() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+    // The pointer of the container at frame `upTo` (its parents' keys and indexes).
+    std::string Pointer(std::size_t upTo) const {
+        std::string out;
+        for (std::size_t i = 0; i < upTo; ++i)
+            out += "/" + (frames_[i].object ? JsonText::EscapeKey(frames_[i].current)
+                                            : std::to_string(frames_[i].index));
+        return out.empty() ? "/" : out;
+    }
+
+    std::vector<Frame> frames_;
+    bool found_ = false;
+    std::string key_, where_;
+};
 
 std::string At(std::string_view text, std::size_t offset) {
     int line = 0, column = 0;
@@ -69,7 +135,13 @@ std::unique_ptr<nlohmann::json> JsonText::Parse(std::string_view text, int maxDe
         return nullptr;
     }
     try {
-        return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.begin(), text.end()));
+        DuplicateKeys duplicates;
+        auto doc = std::make_unique<nlohmann::json>(
+            nlohmann::json::parse(text.begin(), text.end(), std::ref(duplicates)));
+        if (!duplicates.Found()) return doc;
+        error = "duplicate key " + Quoted(duplicates.Key()) + " in the object at " +
+                duplicates.Where() + " (a key may be given once)";
+        return nullptr;
     } catch (const nlohmann::json::parse_error& e) {
         // byte counts the characters read, so the offending one is at byte - 1.
         std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;

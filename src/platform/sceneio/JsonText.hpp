@@ -12,8 +12,10 @@ namespace rb::sceneio {
 class JsonText {
   public:
     /// Parses text. Nesting deeper than maxDepth arrays and objects is rejected by a linear scan
-    /// before the parser runs, so no input can exhaust the stack. Returns nullptr on failure and
-    /// sets error to a message with the 1-based line and column ("... at line 3, column 7: ...").
+    /// before the parser runs, so no input can exhaust the stack. A key given twice in one
+    /// object is an error naming the key and the object's JSON pointer. Returns nullptr on failure
+    /// and sets error to a message with the 1-based line and column ("... at line 3, column 7:
+    /// ...").
     static std::unique_ptr<nlohmann::json> Parse(std::string_view text, int maxDepth,
                                                  std::string& error);
 

@@ -21,6 +21,14 @@ struct LoadOptions {
     int maxObjectDepth = 256;
     /// Most objects one load may create (prefabs multiply quickly).
     std::size_t maxObjects = 100000;
+    /// Most components one load may create (the shipped scene has under a thousand).
+    std::size_t maxComponents = 20000;
+    /// Most components on one object (a real object has a handful).
+    std::size_t maxComponentsPerObject = 64;
+    /// Most rigidbodies and colliders one load may create: each pair of overlapping ones costs
+    /// physics memory, so a few thousand at one spot take gigabytes (the shipped scene has
+    /// about a hundred).
+    std::size_t maxPhysicsComponents = 1000;
 
     /// The shipped assets directory the build was configured with ("assets" if none).
     static std::filesystem::path DefaultAssetRoot();

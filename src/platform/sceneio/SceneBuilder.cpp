@@ -448,6 +448,23 @@ void SceneBuilder::BuildComponent(const json& j, int file, const std::string& po
                   JsonValues::Describe(j));
         return;
     }
+    // Limits that a real scene never reaches keep a small hostile file from taking all memory.
+    if (node.components.size() >= options_.maxComponentsPerObject) {
+        if (!node.tooManyComponents)
+            Error(file, pointer,
+                  "too many components on one object: at most " +
+                      std::to_string(options_.maxComponentsPerObject));
+        node.tooManyComponents = true;
+        return;
+    }
+    if (tooManyComponents_) return;
+    if (++componentCount_ > options_.maxComponents) {
+        tooManyComponents_ = true;
+        Error(file, pointer,
+              "too many components: one load may create at most " +
+                  std::to_string(options_.maxComponents));
+        return;
+    }
     CheckKeys(j, file, pointer, {"type", "enabled", "fields"});
     auto component = std::make_unique<BlueprintComponent>();
     component->file = file;
@@ -465,6 +482,14 @@ void SceneBuilder::BuildComponent(const json& j, int file, const std::string& po
     } else if (!(component->instance = registry_.Create(component->type))) {
         Error(file, Key(pointer, "type"),
               "class " + JsonText::Quoted(component->type) + " cannot be created");
+    }
+    const std::string_view type = component->type;
+    if ((type == "Rigidbody" || type.ends_with("Collider")) &&
+        ++physicsCount_ > options_.maxPhysicsComponents && !tooManyPhysics_) {
+        tooManyPhysics_ = true;
+        Error(file, pointer,
+              "too many rigidbodies and colliders: one load may create at most " +
+                  std::to_string(options_.maxPhysicsComponents));
     }
     if (auto it = j.find("enabled"); it != j.end())
         if (!JsonValues::ToBool(*it, component->enabled, error))

@@ -83,6 +83,8 @@ struct BlueprintNode {
     bool top = false;
     /// Stands in for a prefab instance that failed, so paths into it add no further errors.
     bool placeholder = false;
+    /// Set once the object went past LoadOptions::maxComponentsPerObject (reported once).
+    bool tooManyComponents = false;
     /// Where the object is written: file index and JSON pointer.
     int file = 0;
     std::string pointer;
@@ -192,6 +194,8 @@ class SceneBuilder {
     std::unique_ptr<BlueprintNode> top_;
     std::size_t nodeCount_ = 0;
     bool tooMany_ = false;
+    std::size_t componentCount_ = 0, physicsCount_ = 0;
+    bool tooManyComponents_ = false, tooManyPhysics_ = false;
     std::vector<LoadError> errors_;
     std::set<std::string> errorKeys_;
 };

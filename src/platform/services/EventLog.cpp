@@ -10,6 +10,9 @@ namespace rb {
 
 EventLog::EventLog(std::string path) : path_(std::move(path)) {}
 
+EventLog::EventLog(std::string path, std::function<void(const EventLogEntry&)> watch)
+    : path_(std::move(path)), watch_(std::move(watch)) {}
+
 std::string EventLog::FormatLine(const EventLogEntry& entry) {
     nlohmann::ordered_json line;
     line["time"] = entry.time;
@@ -40,6 +43,7 @@ bool EventLog::Open() {
 }
 
 void EventLog::Append(const EventLogEntry& entry) {
+    if (watch_) watch_(entry);
     if (path_.empty()) return;
     bool written = false;
     if (Open()) {

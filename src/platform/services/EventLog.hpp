@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/services/EventLogEntry.hpp"
@@ -24,6 +25,9 @@ class EventLog {
     /// Logs to `path` (parent folders are created when needed). An empty path keeps no log:
     /// events are dropped.
     explicit EventLog(std::string path);
+    /// As above, and hands every appended entry to watch first (also when no file is kept), so
+    /// a caller can count events as they happen without reading the file back.
+    EventLog(std::string path, std::function<void(const EventLogEntry&)> watch);
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
@@ -40,6 +44,7 @@ class EventLog {
     bool Open();
 
     std::string path_;
+    std::function<void(const EventLogEntry&)> watch_;
     std::ofstream out_;
     bool failing_ = false;
 };

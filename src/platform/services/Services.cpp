@@ -1,7 +1,6 @@
 #include "platform/services/Services.hpp"
 
 #include "platform/core/Object.hpp"
-
 #include "platform/services/LocalAppServicesInitializer.hpp"
 #include "platform/services/LocalAttribution.hpp"
 #include "platform/services/LocalDesignAnalytics.hpp"
@@ -16,7 +15,7 @@ namespace rb {
 Services::Services() = default;
 
 Services::Services(const LocalServicesConfig& config) {
-    eventLog = std::make_unique<EventLog>(config.eventLogPath);
+    eventLog = std::make_unique<EventLog>(config.eventLogPath, config.watchEvents);
     ads = std::make_unique<TestAdNetwork>(queue, config.clock, config.settings.testAdNetwork,
                                           config.seed ^ 0xad5eed5eedad5eedULL);
     eventAnalytics = std::make_unique<LocalEventAnalytics>(*eventLog, config.clock);

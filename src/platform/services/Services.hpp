@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,8 @@ struct LocalServicesConfig {
     std::uint64_t seed = 1;
     /// File of the local event log; empty: events are not written.
     std::string eventLogPath;
+    /// Sees every event the local services log, as it is logged; may be empty.
+    std::function<void(const EventLogEntry&)> watchEvents;
     /// Rating dialogs the local store review shows per run.
     int reviewQuota = 1;
 };

@@ -19,13 +19,21 @@ PrefValue PrefValue::String(std::string_view text) {
 }
 
 std::int32_t PrefValue::AsInt() const {
+    return ToInt().value_or(0);
+}
+
+std::optional<std::int32_t> PrefValue::ToInt() const {
     if (isInt_) return int_;
-    // from_chars takes an optional '-' and digits only: no blanks, no '+', no base prefix.
-    std::int32_t parsed = 0;
+    // Blanks around the number are allowed (a value typed by hand); from_chars then takes an
+    // optional '-' and digits only: no '+', no base prefix.
     const char* first = text_.data();
     const char* last = first + text_.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (first != last && blank(*first)) ++first;
+    while (last != first && blank(last[-1])) --last;
+    std::int32_t parsed = 0;
     auto [end, error] = std::from_chars(first, last, parsed);
-    if (error != std::errc() || end != last || first == last) return 0;
+    if (error != std::errc() || end != last || first == last) return std::nullopt;
     return parsed;
 }
 

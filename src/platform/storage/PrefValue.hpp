@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,9 +9,9 @@ namespace rb {
 
 /// One stored preference value: a 32-bit integer or a string. Either kind can be read as the
 /// other, so a reader never fails on a key that another writer stored with the other kind:
-/// - read as an integer, a string gives the integer it spells when it is exactly an optional
-///   '-' followed by decimal digits and fits in 32 bits ("42" -> 42, "-7" -> -7); any other
-///   string ("true", "", " 5", "5x", "+3", "2147483648") gives 0;
+/// - read as an integer, a string gives the integer it spells when it is an optional '-'
+///   followed by decimal digits, with blanks around allowed, and fits in 32 bits ("42" -> 42,
+///   "-7" -> -7, " 5" -> 5); any other string ("true", "", "5x", "+3", "2147483648") gives 0;
 /// - read as a string, an integer gives its decimal text (-5 -> "-5").
 class PrefValue {
   public:
@@ -25,6 +26,8 @@ class PrefValue {
     bool IsInt() const { return isInt_; }
     /// The value read as an integer (see the class comment for strings).
     std::int32_t AsInt() const;
+    /// The integer the value is or spells (see the class comment); nothing for another string.
+    std::optional<std::int32_t> ToInt() const;
     /// The value read as a string (see the class comment for integers).
     std::string AsString() const;
 

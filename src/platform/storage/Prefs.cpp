@@ -1,5 +1,7 @@
 #include "platform/storage/Prefs.hpp"
 
+#include <limits>
+
 #include "platform/core/Log.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
 #include "platform/storage/MemoryPrefsBackend.hpp"
@@ -7,9 +9,9 @@
 
 namespace rb {
 
-Prefs Prefs::Open(const std::filesystem::path& path) {
+Prefs Prefs::Open(const std::filesystem::path& path, std::string* refusal) {
     // A null backend (already reported by Open) keeps the session in memory.
-    return Prefs(SqlitePrefsBackend::Open(path));
+    return Prefs(SqlitePrefsBackend::Open(path, refusal));
 }
 
 Prefs Prefs::OpenDefault() {
@@ -65,7 +67,17 @@ bool Prefs::Has(std::string_view key) const {
 
 std::int32_t Prefs::ReadInt(std::string_view key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second.AsInt();
+    if (it == values_.end()) return 0;
+    const std::optional<std::int32_t> value = it->second.ToInt();
+    if (!value && oddValuesLogged_.insert(it->first).second) {
+        std::string shown = it->second.AsString().substr(0, 40);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+                c = '?';
+        Log::Error("Prefs value of \"" + it->first + "\" is not a 32-bit whole number (\"" + shown +
+                   "\"); it reads as 0");
+    }
+    return value.value_or(0);
 }
 
 std::string Prefs::ReadString(std::string_view key) const {
@@ -81,6 +93,13 @@ void Prefs::WriteString(std::string_view key, std::string_view value) {
     Write(key, PrefValue::String(value));
 }
 
+std::int32_t Prefs::CountUp(std::string_view key) {
+    const std::int32_t value = ReadInt(key);
+    const std::int32_t next = value == std::numeric_limits<std::int32_t>::max() ? value : value + 1;
+    WriteInt(key, next);
+    return next;
+}
+
 std::vector<PrefEntry> Prefs::Entries() const {
     std::vector<PrefEntry> entries;
     entries.reserve(values_.size());
@@ -93,7 +112,9 @@ bool Prefs::IsDegraded() const {
 }
 
 void Prefs::Close() {
-    if (backend_) backend_->Close();
+    if (!backend_) return;
+    SaveHeldBack();
+    backend_->Close();
 }
 
 void Prefs::Write(std::string_view key, PrefValue value) {

@@ -39,8 +39,10 @@ class Prefs {
   public:
     /// The SQLite store at path (created with its directory when missing; a damaged one is
     /// moved aside, see SqlitePrefsBackend). When no store can be used there, the reason is
-    /// logged and the preferences live in memory for the session (IsDegraded() is true).
-    static Prefs Open(const std::filesystem::path& path);
+    /// logged and the preferences live in memory for the session (IsDegraded() is true). A
+    /// store that must be left alone (unreadable, held by another game, written by a newer
+    /// game) is reported in *refusal when given, instead of the log, so the caller can stop.
+    static Prefs Open(const std::filesystem::path& path, std::string* refusal = nullptr);
     /// Open(DefaultPrefsPath()); in memory (degraded, with a logged error) when there is no
     /// default location.
     static Prefs OpenDefault();
@@ -59,7 +61,8 @@ class Prefs {
 
     /// True when the key holds a value of either kind.
     bool Has(std::string_view key) const;
-    /// The value as an integer; 0 when absent.
+    /// The value as an integer; 0 when absent. A string that spells no 32-bit integer reads
+    /// as 0, and the first such read of a key is logged with one Log::Error line naming it.
     std::int32_t ReadInt(std::string_view key) const;
     /// The value as a string; empty when absent.
     std::string ReadString(std::string_view key) const;
@@ -67,6 +70,10 @@ class Prefs {
     void WriteInt(std::string_view key, std::int32_t value);
     /// Stores a string under key, creating or replacing it (of either kind).
     void WriteString(std::string_view key, std::string_view value);
+    /// Adds one to the counter under key (0 when absent) and stores it. A counter at the
+    /// largest 32-bit value stays there rather than wrapping to a negative number. Returns the
+    /// value stored. Every stored counter of the game counts up through here.
+    std::int32_t CountUp(std::string_view key);
     /// Every key with its value, sorted by key byte by byte (what this session sees, saved or
     /// not).
     std::vector<PrefEntry> Entries() const;
@@ -75,7 +82,8 @@ class Prefs {
     /// opened, or a write failed and has not been saved since.
     bool IsDegraded() const;
 
-    /// Closes the backend now. Later writes are kept in memory only (and logged once).
+    /// Tries once more to save the values held back by failed writes, then closes the backend.
+    /// Later writes are kept in memory only (and logged once).
     void Close();
 
   private:
@@ -87,6 +95,7 @@ class Prefs {
     std::map<std::string, PrefValue, std::less<>> values_;
     std::set<std::string, std::less<>> unsaved_;
     bool failureLogged_ = false;
+    mutable std::set<std::string, std::less<>> oddValuesLogged_;
 };
 
 }  // namespace rb

@@ -2,14 +2,19 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.hpp"
 
@@ -21,8 +26,13 @@ namespace fs = std::filesystem;
 // Files SQLite keeps next to the store; they belong to it and travel with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// How long a write waits for another connection's lock before it fails.
-constexpr int kBusyTimeoutMs = 500;
+// How long opening waits for another connection's lock (another tool reading the file).
+constexpr int kOpenBusyTimeoutMs = 500;
+// Writes never wait for a lock: one held by another program fails the write at once, and the
+// value is saved by a later write (see Prefs), so the frame loop never stalls on it.
+constexpr int kWriteBusyTimeoutMs = 0;
+// The store version this game writes and reads.
+constexpr int kStoreVersion = 1;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -86,13 +96,40 @@ std::string LocalStamp() {
     return buffer;
 }
 
-// Renames the store and its companion files to a dated name that nothing uses yet.
-bool MoveAside(const fs::path& path, std::string_view label, fs::path& aside,
-               std::string& error) {
+// Copies from into a new file at to, synced to disk; fails when to exists.
+bool CopySynced(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::none, ec);
+    if (ec) {
+        error = "cannot copy " + Quoted(from) + ": " + ec.message();
+        return false;
+    }
+    const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+        error = "cannot sync " + Quoted(to) + ": " + std::strerror(errno);
+        fs::remove(to, ec);
+        return false;
+    }
+    return true;
+}
+
+// Puts the store and its companion files under a dated name that nothing uses yet, so that
+// the copy there is whole at every moment a kill may come:
+// 1. the files holding writes not yet in the main file (-wal, -journal) are copied under their
+//    new names: without a main file next to them they are never read;
+// 2. the main file is copied under a partial name and renamed: the set-aside store appears
+//    whole, in one step;
+// 3. the store leaves its place, the main file first, so its WAL never stays there without it
+//    (a WAL left alone is dropped when a new store is made there).
+// `step` runs after each step (a test kills the process there).
+bool MoveAside(const fs::path& path, std::string_view label, fs::path& aside, std::string& error,
+               const std::function<void()>& step) {
     const std::string base = path.native() + "." + std::string(label) + "-" + LocalStamp();
     for (int n = 1;; ++n) {
         aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-        bool taken = Exists(aside);
+        bool taken = Exists(aside) || Exists(WithSuffix(aside, ".partial"));
         for (const char* suffix : kCompanionSuffixes)
             taken = taken || Exists(WithSuffix(aside, suffix));
         if (!taken) break;
@@ -101,20 +138,50 @@ bool MoveAside(const fs::path& path, std::string_view label, fs::path& aside,
             return false;
         }
     }
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    for (const char* suffix : kCompanionSuffixes) {
-        fs::path from = WithSuffix(path, suffix);
+    auto after = [&step] {
+        if (step) step();
+    };
+    std::vector<fs::path> copies;
+    auto undo = [&copies] {
+        std::error_code ignored;
+        for (const fs::path& c : copies) fs::remove(c, ignored);
+    };
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const fs::path from = WithSuffix(path, suffix);
         if (!Exists(from)) continue;
-        fs::rename(from, WithSuffix(aside, suffix), ec);
-        if (ec) {
-            error = "moved the store but not its " + std::string(suffix) + " file: " + ec.message();
+        copies.push_back(WithSuffix(aside, suffix));
+        if (!CopySynced(from, copies.back(), error)) {
+            copies.pop_back();
+            undo();
             return false;
         }
+        after();
+    }
+    const fs::path partial = WithSuffix(aside, ".partial");
+    if (!CopySynced(path, partial, error)) {
+        undo();
+        return false;
+    }
+    after();
+    std::error_code ec;
+    fs::rename(partial, aside, ec);
+    if (ec) {
+        error = "cannot rename " + Quoted(partial) + ": " + ec.message();
+        fs::remove(partial, ec);
+        undo();
+        return false;
+    }
+    SyncDirectory(path.parent_path());
+    after();
+    fs::remove(path, ec);
+    if (ec) {
+        error = "kept a copy at " + Quoted(aside) + " but cannot remove the store: " + ec.message();
+        return false;
+    }
+    after();
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::remove(WithSuffix(path, suffix), ec);
+        after();
     }
     SyncDirectory(path.parent_path());
     return true;
@@ -157,6 +224,14 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 }
 
 PrefValue ColumnValue(sqlite3_stmt* stmt, int column) {
+    // A whole number stored as a real by another tool (7.0) is that integer.
+    if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
+        const double value = sqlite3_column_double(stmt, column);
+        if (value == std::floor(value) && value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max()) {
+            return PrefValue::Int(static_cast<std::int32_t>(value));
+        }
+    }
     if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
         sqlite3_int64 value = sqlite3_column_int64(stmt, column);
         if (value >= std::numeric_limits<std::int32_t>::min() &&
@@ -195,7 +270,9 @@ int Query(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::str
     return rc;
 }
 
-enum class Verdict { Ok, Damaged, Unavailable, NeedsReadOnly };
+// Refused: a store that must be left alone and must not be replaced for the session either
+// (unreadable, held by another game, written by a newer game).
+enum class Verdict { Ok, Damaged, Unavailable, NeedsReadOnly, Refused };
 
 struct Check {
     Verdict verdict = Verdict::Ok;
@@ -253,10 +330,60 @@ Check InspectLocation(const fs::path& path) {
     if (status.type() != fs::file_type::regular) {
         return {Verdict::Unavailable, "it is not a regular file"};
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {Verdict::Damaged, std::string("unreadable: ") + std::strerror(errno)};
-    ::close(fd);
     return {};
+}
+
+std::string NewerVersion(const std::string& version) {
+    return "a newer version of the game wrote it (store version " + version +
+           ", this game knows version " + std::to_string(kStoreVersion) + ")";
+}
+
+// Takes the store's lock (one game per store), opening the file, or creating it empty when
+// nothing is there (SQLite makes a new store of an empty file). fd stays open while locked.
+// A file that cannot be read, or that another game holds, is refused and left alone.
+Check TakeLock(const fs::path& path, int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // A place where no file can be made: SQLite reports it when it tries.
+        if (fd < 0) return {};
+    }
+    if (fd < 0)
+        return {Verdict::Refused, std::string("it cannot be read (") + std::strerror(errno) + ")"};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        fd = -1;
+        if (why == EWOULDBLOCK) return {Verdict::Refused, "the game is already running on it"};
+        // A file system without locks: the store is used unlocked.
+    }
+    return {};
+}
+
+void ReleaseLock(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// A sound store of a newer game is refused before it is opened for writing: reading it as an
+// immutable file leaves no -wal or -shm file behind. Anything else (not a database, damaged)
+// is left to the full checks.
+Check NewerStore(const fs::path& path) {
+    sqlite3* db = nullptr;
+    Check check;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(FileUri(path, "?immutable=1").c_str(), &db, flags, nullptr) == SQLITE_OK) {
+        std::vector<std::string> rows, version;
+        std::string error;
+        if (Query(db, "PRAGMA integrity_check", rows, error) == SQLITE_OK && rows.size() == 1 &&
+            rows[0] == "ok" && Query(db, "PRAGMA user_version", version, error) == SQLITE_OK &&
+            !version.empty() && std::atoll(version[0].c_str()) > kStoreVersion)
+            check = {Verdict::Refused, NewerVersion(version[0])};
+    }
+    sqlite3_close(db);
+    return check;
 }
 
 }  // namespace
@@ -266,12 +393,16 @@ struct SqlitePrefsBackend::Impl {
 
     fs::path path;
     sqlite3* db = nullptr;
+    int lockFd = -1;
     bool readOnly = false;
     bool created = false;
     Statement begin, commit, rollback, upsert, select, list;
 
     explicit Impl(fs::path storePath) : path(std::move(storePath)) {}
-    ~Impl() { Close(); }
+    ~Impl() {
+        Close();
+        ReleaseLock(lockFd);
+    }
 
     void Close() {
         for (Statement* s : {&begin, &commit, &rollback, &upsert, &select, &list}) s->Finalize();
@@ -295,6 +426,7 @@ struct SqlitePrefsBackend::Impl {
         }
         readOnly = sqlite3_db_readonly(db, "main") == 1;
         if (!readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, kWriteBusyTimeoutMs);
         return check;
     }
 
@@ -313,7 +445,7 @@ struct SqlitePrefsBackend::Impl {
         int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return Classify(rc, LastError(db));
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         // Until the store is known to be sound, closing must not fold the WAL into the file:
         // a damaged store is moved aside exactly as it was found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -329,6 +461,11 @@ struct SqlitePrefsBackend::Impl {
 
         Check schema = CheckSchema();
         if (schema.verdict != Verdict::Ok) return schema;
+        rc = Query(db, "PRAGMA user_version", rows, error);
+        if (rc != SQLITE_OK) return Classify(rc, error);
+        if (!created && !rows.empty() && std::atoll(rows[0].c_str()) > kStoreVersion) {
+            return {Verdict::Refused, NewerVersion(rows[0])};
+        }
 
         if (sqlite3_db_readonly(db, "main") != 1) {
             rc = Query(db, "PRAGMA journal_mode = WAL", rows, error);
@@ -435,14 +572,34 @@ struct SqlitePrefsBackend::Impl {
 };
 
 bool SqlitePrefsBackend::SetAside(const fs::path& path, std::string_view label, fs::path& aside,
-                                  std::string& error) {
-    return MoveAside(path, label, aside, error);
+                                  std::string& error, const std::function<void()>& step) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() != fs::file_type::regular) {
+        error = status.type() == fs::file_type::directory ? "it is a directory, not a store file"
+                                                          : "it is not a store file";
+        return false;
+    }
+    int lock = -1;
+    Check locked = TakeLock(path, lock);
+    if (locked.verdict != Verdict::Ok) {
+        error = locked.reason;
+        return false;
+    }
+    const bool moved = MoveAside(path, label, aside, error, step);
+    ReleaseLock(lock);
+    return moved;
 }
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& path) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& path,
+                                                             std::string* refusal) {
     auto impl = std::make_unique<Impl>(path);
     auto attempt = [&impl, &path]() -> Check {
         Check check = InspectLocation(path);
+        if (check.verdict != Verdict::Ok) return check;
+        check = TakeLock(path, impl->lockFd);
+        if (check.verdict != Verdict::Ok) return check;
+        check = NewerStore(path);
         if (check.verdict != Verdict::Ok) return check;
         check = impl->Attach(Impl::Mode::ReadWrite);
         if (check.verdict != Verdict::NeedsReadOnly) return check;
@@ -460,7 +617,7 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& pat
         impl->Close();
         fs::path aside;
         std::string moveError;
-        if (!MoveAside(path, "damaged", aside, moveError)) {
+        if (!MoveAside(path, "damaged", aside, moveError, {})) {
             Log::Error("Prefs store " + Quoted(path) + " is damaged (" + check.reason +
                        ") and could not be moved aside (" + moveError +
                        "); it is left untouched and progress of this session will not be saved");
@@ -475,6 +632,13 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const fs::path& pat
         }
         Log::Error("Prefs store " + Quoted(path) + " is damaged (" + check.reason +
                    "); moved it to " + Quoted(aside) + " and started a new empty store");
+    } else if (check.verdict == Verdict::Refused) {
+        const std::string text = "Prefs store " + Quoted(path) + " is left alone: " + check.reason;
+        if (refusal)
+            *refusal = text;
+        else
+            Log::Error(text + "; progress of this session will not be saved");
+        return nullptr;
     } else if (check.verdict != Verdict::Ok) {
         Log::Error("Prefs store " + Quoted(path) + " cannot be opened (" + check.reason +
                    "); progress of this session will not be saved");
@@ -531,6 +695,7 @@ PrefsStatus SqlitePrefsBackend::List(std::vector<PrefEntry>& entries) {
 
 void SqlitePrefsBackend::Close() {
     impl_->Close();
+    ReleaseLock(impl_->lockFd);
 }
 
 const fs::path& SqlitePrefsBackend::Path() const {

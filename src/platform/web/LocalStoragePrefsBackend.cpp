@@ -77,6 +77,43 @@ EM_JS(char*, rb_ls_set, (const char* key, int keyLen, const char* value, int val
     }
 });
 
+// One game per store across the page's tabs: a tab claims the store with an item holding its
+// id and the time, renewed every second while the page lives and dropped when it goes away. A
+// claim of another tab renewed less than 4 s ago means the game is open there. A tab whose
+// claim another tab took (it slept while hidden) no longer writes (rb_ls_ours).
+EM_JS(int, rb_ls_claim, (), {
+    const key = "ragbots-tab";
+    const me = Module.rbTab || (Module.rbTab = Date.now().toString(36) + Math.random().toString(36).slice(2));
+    try {
+        const storage = window.localStorage;
+        const held = storage.getItem(key);
+        if (held) {
+            const parts = held.split(" ");
+            if (parts[0] !== me && Date.now() - Number(parts[1]) < 4000) return 0;
+        }
+        storage.setItem(key, me + " " + Date.now());
+        if (!Module.rbTabTimer) {
+            const mine = () => { const cur = storage.getItem(key); return cur !== null && cur.split(" ")[0] === me; };
+            Module.rbTabTimer = setInterval(() => {
+                try { if (storage.getItem(key) === null || mine()) storage.setItem(key, me + " " + Date.now()); } catch (e) {}
+            }, 1000);
+            window.addEventListener("pagehide", () => { try { if (mine()) storage.removeItem(key); } catch (e) {} });
+        }
+        return 1;
+    } catch (e) {
+        return 1;
+    }
+});
+
+EM_JS(int, rb_ls_ours, (), {
+    try {
+        const cur = window.localStorage.getItem("ragbots-tab");
+        return cur === null || cur.split(" ")[0] === Module.rbTab ? 1 : 0;
+    } catch (e) {
+        return 1;
+    }
+});
+
 // Every item under the prefix as records: key length (4 bytes), key, text length, text.
 EM_JS(char*, rb_ls_list, (int* outLen, char** error), {
     const ls = Module.rbLocalStore;
@@ -120,11 +157,19 @@ PrefsStatus Closed() {
 
 }  // namespace
 
-std::unique_ptr<LocalStoragePrefsBackend> LocalStoragePrefsBackend::Open() {
+std::unique_ptr<LocalStoragePrefsBackend> LocalStoragePrefsBackend::Open(std::string* refusal) {
     if (!rb_ls_open()) {
         Log::Error(
             "Prefs store: this page may not use the browser's localStorage; progress of this "
             "session will not be saved");
+        return nullptr;
+    }
+    if (!rb_ls_claim()) {
+        const std::string text = "the game is open in another tab";
+        if (refusal)
+            *refusal = text;
+        else
+            Log::Error("Prefs store: " + text + "; progress of this session will not be saved");
         return nullptr;
     }
     return std::unique_ptr<LocalStoragePrefsBackend>(new LocalStoragePrefsBackend());
@@ -170,6 +215,7 @@ PrefsStatus LocalStoragePrefsBackend::SetString(std::string_view key, std::strin
 
 PrefsStatus LocalStoragePrefsBackend::Set(std::string_view key, const PrefValue& value) {
     if (closed_) return Closed();
+    if (!rb_ls_ours()) return PrefsStatus::Failure("the game is open in another tab");
     const std::string text = Encode(value);
     char* error = rb_ls_set(key.data(), static_cast<int>(key.size()), text.data(),
                             static_cast<int>(text.size()));

@@ -25,8 +25,11 @@ namespace rb {
 class LocalStoragePrefsBackend final : public PrefsBackend {
   public:
     /// The store, or null (logged with one Log::Error line) when the page may not use
-    /// localStorage at all.
-    static std::unique_ptr<LocalStoragePrefsBackend> Open();
+    /// localStorage at all. One game per store across tabs: the store is claimed for this tab;
+    /// when another tab of the game holds it, null with "the game is open in another tab" in
+    /// *refusal (when given, else logged). A tab whose claim another tab took later (after
+    /// sleeping while hidden) fails its writes with that reason.
+    static std::unique_ptr<LocalStoragePrefsBackend> Open(std::string* refusal = nullptr);
 
     /// True when the key is stored; false when absent or unreadable.
     bool Has(std::string_view key) override;

@@ -15,13 +15,15 @@ struct SqlitePrefsBackend::Impl {
     std::filesystem::path path;
 };
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::path& path) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesystem::path& path,
+                                                             std::string*) {
     Log::Error("Prefs store " + path.string() + " cannot be opened: " + kUnavailable);
     return nullptr;
 }
 
 bool SqlitePrefsBackend::SetAside(const std::filesystem::path&, std::string_view,
-                                  std::filesystem::path&, std::string& error) {
+                                  std::filesystem::path&, std::string& error,
+                                  const std::function<void()>&) {
     error = kUnavailable;
     return false;
 }

@@ -49,6 +49,45 @@ TEST(ValidateCommand, ExitsZeroOnlyWhenEveryFileIsValid) {
     EXPECT_NE(missing.status, 0) << missing.out;
 }
 
+// Small files that would take gigabytes to load are refused by limits no real scene reaches,
+// and validate says which; the shipped scene stays within them (test below).
+TEST(ValidateCommand, ReportsFilesPastTheLoadLimits) {
+    test::TempDir dir;
+    auto objects = [](int count, const std::string& components) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"name": "O)") + std::to_string(i) +
+                    R"(", "components": [)" + components + "]}";
+        return text + "]}";
+    };
+    auto repeat = [](int count, const std::string& item) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += (i ? "," : "") + item;
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"components on one object", objects(1, repeat(300, R"({"type": "Camera"})")),
+         "/objects/0/components/64: too many components on one object: at most 64"},
+        {"components in one load", objects(400, repeat(60, R"({"type": "Camera"})")),
+         "/objects/333/components/20: too many components: one load may create at most 20000"},
+        {"bodies at one spot", objects(2000, R"({"type": "Rigidbody"}, {"type": "BoxCollider"})"),
+         "/objects/500/components/0: too many rigidbodies and colliders: one load may create at "
+         "most 1000"},
+    };
+    for (const auto& c : cases) {
+        auto file = dir.Write("assets/scenes/big.json", c.text);
+        CliRun run = Validate(Quoted(file));
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.out.substr(0, 2000);
+        EXPECT_NE(run.out.find(file.string() + ": " + c.expected), std::string::npos)
+            << c.what << "\n"
+            << run.out.substr(0, 2000);
+    }
+}
+
 TEST(ValidateCommand, ShippedMainSceneIsValid) {
     CliRun run = Validate(std::string("'") + RAGBOTS_ASSET_DIR + "/scenes/main.json'");
     EXPECT_EQ(run.status, 0) << run.out;

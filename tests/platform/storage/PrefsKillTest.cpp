@@ -11,9 +11,9 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
-#include "support/TempDir.hpp"
-
+#include "platform/storage/SqlitePrefsBackend.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {
@@ -120,6 +120,94 @@ TEST(PrefsKill, EveryReturnedWriteSurvivesAKillAndNoWriteIsHalfDone) {
         ASSERT_EQ(prefs.Entries().size(), static_cast<std::size_t>(nextKey));
     }
     RecordProperty("keys_written", nextKey);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// LevelNumber as SQLite itself reads it from a store (-1: none, -2: not a sound store).
+int StoredLevel(const fs::path& path) {
+    if (test::IntegrityCheck(path) != "ok") return -2;
+    sqlite3* db = nullptr;
+    int level = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'LevelNumber'", -1, &stmt,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            level = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return level;
+}
+
+// Setting a store aside (a fresh start, a damaged store) is killed after each of its steps in
+// turn, with the latest writes still in the WAL: at every moment the progress is whole in one
+// place, the store where it was or a complete copy beside it, never in a store that lost the
+// WAL's writes; and the next start finds a sound store.
+TEST(PrefsKill, AKillBetweenTheStepsOfSettingAStoreAsideLosesNothing) {
+    for (int killAfter = 1;; ++killAfter) {
+        SCOPED_TRACE("killed after step " + std::to_string(killAfter));
+        test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        Prefs::Open(path).WriteInt("LevelNumber", 3);
+        {
+            // Writes that stay in the WAL, as a killed game leaves them.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 9 WHERE key = 'LevelNumber'",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(fs::exists(fs::path(path.native() + "-wal")));
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int steps = 0;
+            fs::path aside;
+            std::string error;
+            SqlitePrefsBackend::SetAside(path, "replaced", aside, error, [&] {
+                if (++steps == killAfter) raise(SIGKILL);
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool finished = WIFEXITED(status);
+
+        // The store where it was holds 9 or is gone; a copy beside it holds 9 or is not there.
+        std::vector<int> copies;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".replaced-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-journal") && !name.ends_with(".partial"))
+                copies.push_back(StoredLevel(entry.path()));
+        }
+        const int here = fs::exists(path) ? StoredLevel(path) : -1;
+        for (int level : copies) EXPECT_EQ(level, 9);
+        EXPECT_TRUE(here == 9 || (here == -1 && copies.size() == 1u))
+            << "the store here reads " << here << ", " << copies.size() << " copies beside";
+
+        // The next start finds the progress, or a new store with the progress kept beside.
+        LogCapture capture;
+        Prefs next = Prefs::Open(path);
+        EXPECT_FALSE(next.IsDegraded());
+        EXPECT_TRUE(capture.Lines().empty());
+        EXPECT_EQ(next.Has("LevelNumber") ? next.ReadInt("LevelNumber") : -1, here);
+        if (finished) {
+            EXPECT_EQ(here, -1);
+            RecordProperty("set_aside_steps", killAfter - 1);
+            break;
+        }
+        ASSERT_LT(killAfter, 20) << "setting aside never finished";
+    }
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_P(PrefsOnEveryStore, ReadsEachKindAsTheOther) {
         std::int32_t asInt;
     } strings[] = {
         {"42", 42},        {"-7", -7},  {"007", 7}, {"2147483647", INT32_MAX},
-        {"2147483648", 0}, {"true", 0}, {"", 0},    {" 5", 0},
-        {"5 ", 0},         {"5x", 0},   {"+3", 0},  {"-", 0},
+        {"2147483648", 0}, {"true", 0}, {"", 0},    {" 5", 5},
+        {"5 ", 5},         {"5x", 0},   {"+3", 0},  {"-", 0},
         {"0x10", 0},       {"1e3", 0},
     };
     for (const auto& s : strings) prefs_->WriteString(std::string("s:") + s.text, s.text);

@@ -286,27 +286,35 @@ TEST(SqlitePrefsStore, WhereNoStoreCanBeCreatedThePrefsLiveInMemory) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(SqlitePrefsStore, AnUnreadableStoreIsMovedAside) {
+// A store the player cannot read is no damaged store: it holds progress. It is left exactly
+// where and as it is, never replaced, and the caller that asks for the refusal gets it.
+TEST(SqlitePrefsStore, AnUnreadableStoreIsRefusedAndLeftAlone) {
     TempDir dir;
     const fs::path path = dir / "prefs.db";
     Prefs::Open(path).WriteInt("LevelNumber", 5);
     const std::string original = ReadFileBytes(path);
     fs::permissions(path, fs::perms::none);
-    fs::permissions(dir.Path(), fs::perms(0777));  // the unprivileged child may rename in it
+    fs::permissions(dir.Path(), fs::perms(0777));  // the unprivileged child could rename in it
 
     std::string seen = RunWithoutPrivileges([&] {
         LogCapture capture;
-        Prefs prefs = Prefs::Open(path);
-        prefs.WriteInt("LevelNumber", 1);
-        return Observe(prefs, capture, "LevelNumber");
+        std::string refusal;
+        Prefs refused = Prefs::Open(path, &refusal);
+        std::string out = Observe(refused, capture, "LevelNumber") + " | " + refusal + " | ";
+        Prefs logged = Prefs::Open(path);
+        logged.WriteInt("LevelNumber", 1);
+        return out + Observe(logged, capture, "LevelNumber");
     });
 
-    EXPECT_TRUE(seen.starts_with("LevelNumber=1 degraded=0 errors=1\n")) << seen;
-    EXPECT_TRUE(Contains(seen, "is damaged (unreadable: Permission denied); moved it to ")) << seen;
-    std::vector<fs::path> aside = AsideStores(dir.Path());
-    ASSERT_EQ(aside.size(), 1u);
-    fs::permissions(aside[0], fs::perms::owner_read);
-    EXPECT_EQ(ReadFileBytes(aside[0]), original);
+    EXPECT_TRUE(seen.starts_with("LevelNumber=0 degraded=1 errors=0 | Prefs store " +
+                                 DoubleQuoted(path) +
+                                 " is left alone: it cannot be read (Permission denied) | "
+                                 "LevelNumber=1 degraded=1 errors=1\n"))
+        << seen;
+    EXPECT_TRUE(AsideStores(dir.Path()).empty());
+    EXPECT_EQ(fs::directory_iterator(dir.Path())->path(), path) << "nothing made beside it";
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(ReadFileBytes(path), original);
 }
 
 // The interface every backend offers, checked the same way for each.
