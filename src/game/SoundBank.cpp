@@ -35,14 +35,19 @@ SynthTone Noise(double start, double length, double gain, double decay, double l
     return t;
 }
 
-AudioClip Make(const Synth& synth, const char* name, std::initializer_list<SynthTone> tones,
-               float peak) {
+AudioClip FromTones(const Synth& s, const char* name, const std::vector<SynthTone>& tones,
+                    float peak) {
     AudioClip clip;
     clip.name = name;
-    clip.sampleRate = synth.SampleRate();
-    for (const SynthTone& t : tones) synth.Add(clip.samples, t);
-    synth.Finish(clip.samples, peak);
+    clip.sampleRate = s.SampleRate();
+    for (const SynthTone& t : tones) s.Add(clip.samples, t);
+    s.Finish(clip.samples, peak);
     return clip;
+}
+
+AudioClip Make(const Synth& synth, const char* name, std::initializer_list<SynthTone> tones,
+               float peak) {
+    return FromTones(synth, name, std::vector<SynthTone>(tones), peak);
 }
 
 AudioClip Swing(const Synth& s) {
@@ -156,15 +161,6 @@ void Note(std::vector<SynthTone>& out, double start, double length, double freq,
     out.push_back(tri);
 }
 
-AudioClip FromTones(const Synth& s, const char* name, const std::vector<SynthTone>& tones,
-                    float peak) {
-    AudioClip clip;
-    clip.name = name;
-    clip.sampleRate = s.SampleRate();
-    for (const SynthTone& t : tones) s.Add(clip.samples, t);
-    s.Finish(clip.samples, peak);
-    return clip;
-}
 
 AudioClip Victory(const Synth& s) {
     std::vector<SynthTone> tones;

@@ -95,23 +95,11 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path,
     std::vector<std::string> local;
     std::vector<std::string>& errs = errors ? *errors : local;
     errs.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errs.push_back(path + ": cannot open the file");
-        return std::nullopt;
-    }
-    // Read up to one byte past the cap: a device or an endless pipe stops there.
-    std::string text;
-    char chunk[1 << 16];
-    while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        errs.push_back(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-        return std::nullopt;
-    }
+    std::optional<std::string> text = InputScript::ReadCapped(path, errs);
+    if (!text) return std::nullopt;
     // Nesting is bounded before parsing; the parsed input is then read where it stands.
     std::string why;
-    std::unique_ptr<Json> parsed = sceneio::JsonText::Parse(text, InputScript::kMaxDepth, why);
+    std::unique_ptr<Json> parsed = sceneio::JsonText::Parse(*text, InputScript::kMaxDepth, why);
     if (!parsed || !parsed->is_object()) {
         errs.push_back(path + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
         return std::nullopt;

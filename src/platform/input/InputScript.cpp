@@ -281,14 +281,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text,
     return std::nullopt;
 }
 
-std::optional<InputScript> InputScript::Load(const std::string& path,
-                                             std::vector<std::string>* errors) {
-    std::vector<std::string> local;
-    std::vector<std::string>& errs = errors ? *errors : local;
-    errs.clear();
+std::optional<std::string> InputScript::ReadCapped(const std::string& path,
+                                                   std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        errs.push_back(path + ": cannot open the file");
+        errors.push_back(path + ": cannot open the file");
         return std::nullopt;
     }
     // Read up to one byte past the cap: a device or an endless pipe stops there.
@@ -297,10 +294,20 @@ std::optional<InputScript> InputScript::Load(const std::string& path,
     while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxFileBytes) {
-        errs.push_back(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        errors.push_back(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
         return std::nullopt;
     }
-    auto script = Parse(text, &errs);
+    return text;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path,
+                                             std::vector<std::string>* errors) {
+    std::vector<std::string> local;
+    std::vector<std::string>& errs = errors ? *errors : local;
+    errs.clear();
+    std::optional<std::string> text = ReadCapped(path, errs);
+    if (!text) return std::nullopt;
+    auto script = Parse(*text, &errs);
     for (std::string& e : errs) e = path + ": " + e;
     return script;
 }

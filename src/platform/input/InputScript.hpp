@@ -76,6 +76,11 @@ class InputScript {
     /// Reads a script file of at most kMaxFileBytes; errors start with the path.
     static std::optional<InputScript> Load(const std::string& path,
                                            std::vector<std::string>* errors = nullptr);
+    /// Reads a whole file of at most kMaxFileBytes into memory; nothing, with one line starting
+    /// with the path in errors, when it cannot be opened or is larger. Stops reading one byte past
+    /// the cap, so a device or an endless pipe costs at most that much memory.
+    static std::optional<std::string> ReadCapped(const std::string& path,
+                                                 std::vector<std::string>& errors);
     /// Largest script file Load reads (a recording of a thousand levels is far smaller).
     static constexpr std::size_t kMaxFileBytes = std::size_t{128} << 20;
     /// Deepest nesting of JSON arrays and objects a script may have (a script has 3).
