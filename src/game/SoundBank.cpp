@@ -161,7 +161,6 @@ void Note(std::vector<SynthTone>& out, double start, double length, double freq,
     out.push_back(tri);
 }
 
-
 AudioClip Victory(const Synth& s) {
     std::vector<SynthTone> tones;
     const double notes[] = {523.25, 659.25, 783.99};
