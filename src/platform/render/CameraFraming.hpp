@@ -29,6 +29,11 @@ class CameraFraming : public ComponentOf<CameraFraming> {
     /// The box kept in view around each target, relative to its world position (world axes).
     Vec3 boxMin{-0.5f, -1.0f, -0.5f};
     Vec3 boxMax{0.5f, 1.15f, 0.5f};
+    /// Objects that reach out from the targets (the hands and what they hold): each is kept
+    /// in view with a cube of half size `reachSize` around it, so a swung weapon is not cut
+    /// off by the screen's edge.
+    std::vector<Ref<SceneObject>> reach;
+    float reachSize = 0.5f;
     /// Euler angles (degrees) of the view's rotation.
     Vec3 rotation{15, 40, 0};
     /// Share of the screen's height the targets' boxes fill together (0.05..0.95).
