@@ -42,6 +42,8 @@ void CameraFraming::VisitFields(FieldVisitor& v) {
     v.Field("targets", targets);
     v.Field("boxMin", boxMin);
     v.Field("boxMax", boxMax);
+    v.Field("floorY", floorY);
+    v.Field("holdWhile", holdWhile);
     v.Field("reach", reach);
     v.Field("reachSize", reachSize);
     v.Field("rotation", rotation);
@@ -110,12 +112,19 @@ Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDe
 void CameraFraming::OnFrame() {
     Camera* camera = GetComponent<Camera>();
     if (!camera) return;
+    const Quat rot = Quat::Euler(rotation);
+    if (const SceneObject* hold = holdWhile.Get(); placed_ && hold && hold->ActiveInHierarchy()) {
+        camera->SetViewPose(position_, rot);
+        velocity_ = {};
+        return;
+    }
     std::vector<Vec3> points;
     for (const Ref<SceneObject>& t : targets) {
         const SceneObject* o = t.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
         const Vec3 p = o->GetTransform().Position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        if (p.y < floorY) continue;
         for (int k = 0; k < 8; ++k)
             points.push_back(p + Vec3{k & 1 ? boxMax.x : boxMin.x, k & 2 ? boxMax.y : boxMin.y,
                                       k & 4 ? boxMax.z : boxMin.z});
@@ -127,6 +136,7 @@ void CameraFraming::OnFrame() {
         if (!anyTarget || !o || !o->ActiveInHierarchy()) continue;
         const Vec3 p = o->GetTransform().Position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        if (p.y < floorY) continue;
         for (int k = 0; k < 8; ++k)
             points.push_back(p + Vec3{k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r});
     }
@@ -135,7 +145,6 @@ void CameraFraming::OnFrame() {
         placed_ = false;
         return;
     }
-    const Quat rot = Quat::Euler(rotation);
     const Vec3 want = Frame(points, rot, camera->fieldOfView, camera->Aspect(), heightFraction,
                             maxWidthFraction, centerY);
     const double dt = GetScene().GetClock().DeltaTime();
