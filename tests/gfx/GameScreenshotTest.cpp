@@ -89,7 +89,8 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
     const std::string log = dir.File("play.log");
     const std::map<std::string, std::string> shots = {
         {"assembly", "--shot-at 0.1:" + dir.File("assembly.png")},
-        {"fight", "--shot-when JoystickCanv+1:" + dir.File("fight.png")},
+        // Early in the fight, before the first blow lands (a struck bar pulses).
+        {"fight", "--shot-when JoystickCanv+0.3:" + dir.File("fight.png")},
         {"result", "--shot-when VictoryScreen/Get+0.5:" + dir.File("result.png")}};
     std::string command =
         test::PlayUnderXvfb() + " --store " + childStore + " --bot --step 0.02 --quit-at 60";
@@ -177,7 +178,9 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
         const UiRect r = RectLayout::ChildFrame(frame, *bar).ScreenRect();
         ASSERT_GT(r.x, 0) << path;
         ASSERT_LT(r.x + r.width, 390) << path;
-        const Color c = bar->GetComponent<Image>()->GetColor();
+        const Image* image = bar->GetComponent<Image>();
+        ASSERT_EQ(image->PulseAt(scene.GetClock().Time()), 0) << path << " is not pulsing";
+        const Color c = image->GetColor();
         const Vec2 p{r.x + 3, r.y + r.height / 2};
         EXPECT_LE(Distance(Pixel(img["fight"], p), Expected(c)), 12) << path;
         const Vec2 above{r.x + 3, r.y - 12};

@@ -17,12 +17,35 @@ float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// Whether every point lies within the view from `eye` (normalised screen coordinates within
+// +-limit, in front of the camera).
+bool AllInView(const std::vector<Vec3>& points, Vec3 eye, Quat rot, float fovDeg, float aspect,
+               float limit) {
+    const float tanV = std::tan(Clamp(Finite(fovDeg, 60), 1.0f, 179.0f) * kDegToRad * 0.5f);
+    const float tanH = tanV * (aspect > 0 ? aspect : 1.0f);
+    const Quat inv = rot.Inverse();
+    for (const Vec3& p : points) {
+        const Vec3 l = inv * (p - eye);
+        if (l.z <= 0.05f) return false;
+        if (std::fabs(l.x / (l.z * tanH)) > limit || std::fabs(l.y / (l.z * tanV)) > limit)
+            return false;
+    }
+    return true;
+}
+
+// While the glided view would cut something off (a swung arm), it catches up this fast.
+constexpr double kCatchUpTime = 0.03;
+
 }  // namespace
 
 void CameraFraming::VisitFields(FieldVisitor& v) {
     v.Field("targets", targets);
     v.Field("boxMin", boxMin);
     v.Field("boxMax", boxMax);
+    v.Field("floorY", floorY);
+    v.Field("holdWhile", holdWhile);
+    v.Field("reach", reach);
+    v.Field("reachSize", reachSize);
     v.Field("rotation", rotation);
     v.Field("heightFraction", heightFraction);
     v.Field("maxWidthFraction", maxWidthFraction);
@@ -89,22 +112,39 @@ Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDe
 void CameraFraming::OnFrame() {
     Camera* camera = GetComponent<Camera>();
     if (!camera) return;
+    const Quat rot = Quat::Euler(rotation);
+    if (const SceneObject* hold = holdWhile.Get(); placed_ && hold && hold->ActiveInHierarchy()) {
+        camera->SetViewPose(position_, rot);
+        velocity_ = {};
+        return;
+    }
     std::vector<Vec3> points;
     for (const Ref<SceneObject>& t : targets) {
         const SceneObject* o = t.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
         const Vec3 p = o->GetTransform().Position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        if (p.y < floorY) continue;
         for (int k = 0; k < 8; ++k)
             points.push_back(p + Vec3{k & 1 ? boxMax.x : boxMin.x, k & 2 ? boxMax.y : boxMin.y,
                                       k & 4 ? boxMax.z : boxMin.z});
+    }
+    const float r = std::isfinite(reachSize) ? std::clamp(reachSize, 0.0f, 5.0f) : 0.0f;
+    const bool anyTarget = !points.empty();
+    for (const Ref<SceneObject>& t : reach) {
+        const SceneObject* o = t.Get();
+        if (!anyTarget || !o || !o->ActiveInHierarchy()) continue;
+        const Vec3 p = o->GetTransform().Position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        if (p.y < floorY) continue;
+        for (int k = 0; k < 8; ++k)
+            points.push_back(p + Vec3{k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r});
     }
     if (points.empty()) {
         camera->ClearViewPose();
         placed_ = false;
         return;
     }
-    const Quat rot = Quat::Euler(rotation);
     const Vec3 want = Frame(points, rot, camera->fieldOfView, camera->Aspect(), heightFraction,
                             maxWidthFraction, centerY);
     const double dt = GetScene().GetClock().DeltaTime();
@@ -121,7 +161,13 @@ void CameraFraming::OnFrame() {
         const float kv = static_cast<float>(1.0 - std::exp(-dt / (2 * smoothTime)));
         velocity_ += ((want - lastWant_) * static_cast<float>(1.0 / dt) - velocity_) * kv;
         lastWant_ = want;
-        position_ += (want + velocity_ * smoothTime - position_) * k;
+        const Vec3 glided = position_ + (want + velocity_ * smoothTime - position_) * k;
+        if (AllInView(points, glided, rot, camera->fieldOfView, camera->Aspect(), 0.97f)) {
+            position_ = glided;
+        } else {
+            const float fast = static_cast<float>(1.0 - std::exp(-dt / kCatchUpTime));
+            position_ = glided + (want - glided) * fast;
+        }
     }
     Vec3 eye = position_;
     if (shake_ > 0) {

@@ -29,6 +29,19 @@ class CameraFraming : public ComponentOf<CameraFraming> {
     /// The box kept in view around each target, relative to its world position (world axes).
     Vec3 boxMin{-0.5f, -1.0f, -0.5f};
     Vec3 boxMax{0.5f, 1.15f, 0.5f};
+    /// Targets lower than this (world y) have left the arena (fallen off it, or put on the
+    /// ledge below it once a result is decided) and are no longer framed, so the view stays on
+    /// the arena instead of looking into the ground.
+    float floorY = -1e9f;
+    /// While this object is shown (the end screen), the view stays where it was when it came
+    /// up: the result is seen over the fight's last moment, even when the rules then move the
+    /// robots away (a tower level puts them back at their places).
+    Ref<SceneObject> holdWhile;
+    /// Objects that reach out from the targets (the hands and what they hold): each is kept
+    /// in view with a cube of half size `reachSize` around it, so a swung weapon is not cut
+    /// off by the screen's edge.
+    std::vector<Ref<SceneObject>> reach;
+    float reachSize = 0.5f;
     /// Euler angles (degrees) of the view's rotation.
     Vec3 rotation{15, 40, 0};
     /// Share of the screen's height the targets' boxes fill together (0.05..0.95).

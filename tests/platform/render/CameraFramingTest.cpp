@@ -8,6 +8,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraFraming.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace rb {
 namespace {
@@ -68,6 +69,54 @@ TEST(CameraFraming, FramesThePointsAtTheAskedShareOfTheScreen) {
             EXPECT_NEAR((b.top + b.bottom) / 2, 0.42f * 844, 4);
         }
     }
+}
+
+// A robot put below the arena (the ledge under a tower level's return place) is no longer
+// framed; while the end screen is shown, the view stays where the fight ended even when both
+// robots are moved away; once the screen goes, it frames them again.
+TEST(CameraFraming, KeepsTheArenaInViewAndHoldsWhileTheEndScreenIsShown) {
+    Scene scene;
+    scene.System<Input>().SetScreenSize(390, 844);
+    SceneObject& cam = scene.CreateObject("cam");
+    Camera& camera = cam.AddComponent<Camera>();
+    CameraFraming& framing = cam.AddComponent<CameraFraming>();
+    SceneObject& player = scene.CreateObject("player");
+    SceneObject& enemy = scene.CreateObject("enemy");
+    SceneObject& endScreen = scene.CreateObject("end");
+    endScreen.SetActive(false);
+    framing.targets = {Ref<SceneObject>(&player), Ref<SceneObject>(&enemy)};
+    framing.floorY = -2;
+    framing.holdWhile = Ref<SceneObject>(&endScreen);
+    framing.smoothTime = 0;
+    player.GetTransform().SetPosition({0, 1, 0});
+    enemy.GetTransform().SetPosition({0, 1, 1});
+    scene.Awaken();
+    const auto onScreen = [&](const SceneObject& o) {
+        const Vec3 p = camera.ProjectToScreen(o.GetTransform().Position(), {390, 844});
+        return p.z > 0 && p.x >= 0 && p.x <= 390 && p.y >= 0 && p.y <= 844;
+    };
+    scene.Frame(Clock::kFixedStep);
+    EXPECT_TRUE(onScreen(player) && onScreen(enemy));
+    const float together = (camera.ViewPosition() - enemy.GetTransform().Position()).Length();
+
+    // The player falls off: the view follows the enemy on the arena.
+    player.GetTransform().SetPosition({5, -5, -4});
+    scene.Frame(Clock::kFixedStep);
+    EXPECT_TRUE(onScreen(enemy));
+    const Vec3 near = camera.ViewPosition();
+    EXPECT_LT((near - enemy.GetTransform().Position()).Length(), together * 1.1f)
+        << "the enemy is framed alone, as large as before";
+
+    // The result comes up and the rules move both robots away: the view stays put.
+    endScreen.SetActive(true);
+    enemy.GetTransform().SetPosition({0, 1, 30});
+    player.GetTransform().SetPosition({0, 1, 29});
+    for (int i = 0; i < 50; ++i) scene.Frame(Clock::kFixedStep);
+    EXPECT_LT((camera.ViewPosition() - near).Length(), 1e-4f);
+
+    endScreen.SetActive(false);
+    scene.Frame(Clock::kFixedStep);
+    EXPECT_TRUE(onScreen(player) && onScreen(enemy));
 }
 
 }  // namespace
