@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -250,7 +251,10 @@ class PersonPlays : public ::testing::Test {
         person->Wait(1.0);
         // After a failure only "Next" is offered.
         if (l.result == "Failed") {
-            EXPECT_FALSE(Shown(scene, kNoThanks)) << "no thanks offered on a failure";
+            for (SceneObject* o : scene.AllObjects()) {
+                if (o->Name() != "NoThanks") continue;
+                EXPECT_FALSE(o->ActiveInHierarchy()) << "no thanks offered on a failure";
+            }
             EXPECT_FALSE(Shown(scene, kGet)) << "an item offered on a failure";
         }
         if (Shown(scene, kGet)) {
@@ -328,6 +332,8 @@ TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
     EXPECT_EQ(farPunches, 0) << "physics steps in which the enemy punched out of reach";
     ASSERT_FALSE(overlaps.empty());
     std::sort(overlaps.begin(), overlaps.end());
+    std::printf("fight steps %zu, overlap p99 %.3f\n%s", overlaps.size(),
+                static_cast<double>(overlaps[overlaps.size() * 99 / 100]), table.c_str());
     EXPECT_LE(overlaps[overlaps.size() * 99 / 100], 0.05f)
         << "99 % of fight steps: no solid part sinks deeper than 0.05 into the other robot";
     const int wins =
