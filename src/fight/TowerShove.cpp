@@ -30,7 +30,6 @@ void TowerShove::VisitFields(FieldVisitor& v) {
     v.Field("shoveSpeed", shoveSpeed);
     v.Field("reach", reach);
     v.Field("coolDown", coolDown);
-    v.Field("pushBack", pushBack);
 }
 
 void TowerShove::Shove() {
@@ -45,21 +44,6 @@ void TowerShove::Shove() {
     const float away = d > 0 ? 1.0f : -1.0f;
     Carry(*them, away * shoveSpeed);
     Carry(*me, away * shoveSpeed * 0.5f);
-}
-
-}  // namespace rb
-
-namespace rb {
-
-void TowerShove::OnPhysicsStep() {
-    Rigidbody* me = player.Get();
-    Rigidbody* them = enemy.Get();
-    if (!me || !them) return;
-    if (GetScene().GetClock().Time() - lastShove_ < coolDown) return;
-    const float d = them->Position().z - me->Position().z;
-    if (std::fabs(d) > reach || d == 0) return;
-    const float towards = d > 0 ? -pushBack : pushBack;
-    Carry(*them, towards - them->Velocity().z);
 }
 
 }  // namespace rb

@@ -14,9 +14,7 @@ class Rigidbody;
 /// velocity along z of every body of the opponent's robot (so the whole ragdoll goes, not only
 /// its pelvis), and the player's robot follows half as fast. Presses closer than `coolDown`
 /// seconds to the last shove do nothing, so hammering the button is no faster than a steady
-/// rhythm. Within reach the opponent leans back into the player at `pushBack` units per second,
-/// except for `coolDown` seconds after a shove, while it reels: leaning on the stick alone holds
-/// the line, and only the shoves win ground.
+/// rhythm.
 class TowerShove : public ComponentOf<TowerShove> {
   public:
     static constexpr const char* kTypeName = "TowerShove";
@@ -30,16 +28,12 @@ class TowerShove : public ComponentOf<TowerShove> {
     /// Farthest pelvis distance, in units, at which a shove lands.
     float reach = 2.5f;
     /// Seconds of game time after a shove during which presses are ignored.
-    float coolDown = 0.25f;
-    /// Speed, in units per second along z, at which the opponent leans into the player.
-    float pushBack = 6.0f;
+    float coolDown = 0.4f;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
     /// Shoves the opponent if it is within reach; bound to the push button.
     void Shove();
-    /// Leans the opponent into the player while the two are within reach.
-    void OnPhysicsStep() override;
 
   private:
     double lastShove_ = -1e9;
