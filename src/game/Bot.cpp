@@ -208,9 +208,9 @@ void Bot::Fight() {
 }
 
 void Bot::Push(const UiRect& stick, float d) {
-    // Nobody is hurt here: the only way to win is to shove the enemy into the tower's zone. The
-    // enemy leans back as hard as the stick drives, so one thumb leans the stick towards it for
-    // half a second, lets go and taps the push button, and again.
+    // Nobody is hurt here: the only way to win is to shove the enemy into the tower's zone. One
+    // thumb leans the stick towards it for half a second, lets go and taps the push button, and
+    // again, as a person with one thumb plays it.
     SceneObject* button = Shown(kPushButton);
     const std::optional<UiRect> rect = sight::RectOf(button);
     const Vec2 c = stick.Center();
