@@ -28,7 +28,7 @@ constexpr const char* kHud = "JoystickCanv/Joystick";
 constexpr const char* kPushButton = "JoystickCanv/PushBtn";
 constexpr const char* kNext = "VictoryScreen/Next";
 constexpr const char* kGet = "VictoryScreen/Get";
-constexpr const char* kNoThanks = "VictoryScreen/NoThanks";
+constexpr const char* kNoThanks = "VictoryScreen/Get/NoThanks";
 constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
 constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 // The buttons that close what the services put over the game: the test ad, the consent dialog
@@ -40,6 +40,9 @@ constexpr int kPressGap = 5;
 constexpr int kDragFrames = 15;
 // Closer than this along the fighting line the bot stops walking and trades punches.
 constexpr float kReach = 1.3f;
+// The tower's rhythm: frames the stick is leaned, then frames around the tap of the push button.
+constexpr int kLeanFrames = 24;
+constexpr int kShoveGap = 3;
 const std::string kNone;
 
 }  // namespace
@@ -205,12 +208,20 @@ void Bot::Fight() {
 }
 
 void Bot::Push(const UiRect& stick, float d) {
-    // Nobody is hurt here: the only way to win is to shove the enemy into the tower's zone, so
-    // the stick stays fully over towards it and is never let go (a released stick stops the
-    // drive and the enemy's push wins).
+    // Nobody is hurt here: the only way to win is to shove the enemy into the tower's zone. One
+    // thumb leans the stick towards it for half a second, lets go and taps the push button, and
+    // again, as a person with one thumb plays it.
+    SceneObject* button = Shown(kPushButton);
+    const std::optional<UiRect> rect = sight::RectOf(button);
     const Vec2 c = stick.Center();
     if (!finger_.Touching()) finger_.Press(c);
     finger_.SlideTo({c.x + (d > 0 ? -0.5f : 0.5f) * stick.width, c.y});
+    finger_.Rest(kLeanFrames);
+    finger_.Lift();
+    if (!rect) return;
+    finger_.Rest(kShoveGap);
+    finger_.Tap(rect->Center(), kShoveGap);
+    finger_.Rest(kShoveGap);
 }
 
 void Bot::EndScreen() {

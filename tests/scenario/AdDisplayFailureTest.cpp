@@ -38,7 +38,7 @@ TEST(AdDisplayFailure, TheGetButtonSaysTheAdCouldNotBeShownAndNoThanksLeadsOn) {
     EXPECT_TRUE(sight::RectOf(&g.Object("AdNote/Note"))->Within({0, 0, 390, 844}));
     EXPECT_TRUE(Shown(g, "VictoryScreen/Get")) << "the offer stays";
 
-    SceneObject* noThanks = &g.Object("VictoryScreen/NoThanks");
+    SceneObject* noThanks = &g.Object("VictoryScreen/Get/NoThanks");
     ASSERT_TRUE(person.WaitFor([&] { return sight::Pressable(g.GetScene(), noThanks); }, 5));
     person.Tap(noThanks);
     EXPECT_TRUE(Shown(g, "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row"));

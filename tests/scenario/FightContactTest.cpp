@@ -22,23 +22,9 @@
 namespace rb {
 namespace {
 
-using test::kPlayerPelvis;
 using test::kEnemyPelvis;
-
-bool Under(const Collider& c, const char* robot) {
-    return c.Owner().Path().rfind(robot, 0) == 0;
-}
-
-// The deepest overlap this step between a solid collider of one robot and one of the other.
-float RobotOverlap(Scene& scene) {
-    float deepest = 0;
-    for (const PhysicsWorld::SolidContact& c : scene.System<PhysicsWorld>().SolidContacts()) {
-        const bool across = (Under(*c.a, "PlayerRobot/") && Under(*c.b, "EnemyRobot/")) ||
-                            (Under(*c.a, "EnemyRobot/") && Under(*c.b, "PlayerRobot/"));
-        if (across) deepest = std::max(deepest, c.depth);
-    }
-    return deepest;
-}
+using test::kPlayerPelvis;
+using test::RobotOverlap;
 
 float Quantile(std::vector<float> v, double q) {
     std::sort(v.begin(), v.end());

@@ -18,15 +18,6 @@
 namespace rb {
 namespace {
 
-constexpr const char* kPieces[] = {
-    "EnemyRobot/Body/Balance/Pelvis/Spine/Head/HeadPart",
-    "EnemyRobot/Body/Balance/Pelvis/Spine/Head/HeadArmor/Visor",
-    "EnemyRobot/Body/Balance/Pelvis/Spine/ChestArmor/ChestPlate",
-    "EnemyRobot/Body/Balance/Pelvis/BeltArmor/BeltFront",
-    "PlayerRobot/Body/Balance/Pelvis/Spine/ChestArmor/ChestPlate",
-    "PlayerRobot/Body/Balance/Pelvis/Spine/Head/HeadArmor/Visor",
-};
-
 // Four fights of the scripted player: at each fight start every listed piece is on, and each won
 // fight broke pieces off.
 TEST(FightDress, EveryFightStartsWithEveryPieceAndEveryWinBreaksSome) {
@@ -42,7 +33,7 @@ TEST(FightDress, EveryFightStartsWithEveryPieceAndEveryWinBreaksSome) {
         const Bot::Phase now = g.bot->Current();
         if (now == Bot::Phase::Fight && last != Bot::Phase::Fight) {
             level = g.GetPrefs().Has("LevelNumber") ? g.GetPrefs().ReadInt("LevelNumber") : 0;
-            for (const char* piece : kPieces)
+            for (const char* piece : test::kBreakablePieces)
                 EXPECT_TRUE(g.Object(piece).ActiveInHierarchy()) << piece << " at fight " << fights;
             broken = 0;
         }

@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "fight/AnimationControl.hpp"
+#include "fight/RobotsDeath.hpp"
 #include "game/ScreenSight.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenario/ShippedGame.hpp"
@@ -36,7 +40,7 @@ constexpr const char* kPushButton = "JoystickCanv/PushBtn";
 constexpr const char* kResult = "VictoryScreen/Result";
 constexpr const char* kGet = "VictoryScreen/Get";
 constexpr const char* kNext = "VictoryScreen/Next";
-constexpr const char* kNoThanks = "VictoryScreen/NoThanks";
+constexpr const char* kNoThanks = "VictoryScreen/Get/NoThanks";
 // Pixels of sky the robot keeps from every edge of the screen on the assembly screen.
 constexpr float kMargin = 24;
 
@@ -135,7 +139,6 @@ class PersonPlays : public ::testing::Test {
         ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kArmRow); }, 5));
         person->Wait(0.5);
         ExpectRobotInView(scene, "assembly screen");
-        // Hook (issue 20 fault 1): every piece of the player's equipment is worn here.
         l.arm =
             Choose(scene, kArmRow, l.arm.empty() ? std::vector<std::string>{} : std::vector{l.arm});
         ASSERT_FALSE(l.arm.empty()) << "an arm card can be pressed";
@@ -172,24 +175,54 @@ class PersonPlays : public ::testing::Test {
         ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kStick); }, 3))
             << "the fight begins once the robot is complete";
         l.tower = Shown(scene, kPushButton);
-        // Hook (issue 20 fault 1): both robots wear every piece of their equipment here.
+        // Both robots wear every piece of their equipment.
+        for (const char* piece : test::kBreakablePieces)
+            EXPECT_TRUE(Shown(scene, piece)) << piece << " is worn at the fight's start";
+        RobotsDeath* referee = scene.Find<RobotsDeath>();
+        std::size_t broken = 0;
         const double start = person->Time();
         const UiRect stick = *sight::RectOf(scene.FindObject(kStick));
         SceneObject* me = scene.FindObject("PlayerRobot/Body/Balance/Pelvis");
         SceneObject* foe = scene.FindObject("EnemyRobot/Body/Balance/Pelvis");
         Finger& finger = person->GetFinger();
-        finger.Press(stick.Center());
+        const Vec2 button = l.tower ? Person::Where(scene.FindObject(kPushButton)) : Vec2{};
+        Animator& enemyMoves = *scene.Find<AnimationControl>()->animEnemy.Get();
+        int leaning = 0;
         const bool ended = person->WaitFor(
             [&] {
-                // The person keeps the stick leaning towards the enemy: fully while it is far
-                // or on the tower, a little in close combat, as the punches land.
+                // The person keeps the stick leaning towards the enemy: fully while it is far,
+                // a little in close combat, as the punches land, and lets go for half a second
+                // every few seconds. On the tower one thumb leans fully for half a second, then
+                // taps the push button, and again.
                 const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
                 const float lean = l.tower || std::fabs(d) > 1.3f ? 0.5f : 0.2f;
-                if (!finger.Busy())
-                    finger.SlideTo({stick.Center().x + (d > 0 ? -lean : lean) * stick.width,
-                                    stick.Center().y});
-                // Hook (issue 20 faults 4 and 6): the robots stay apart; punches in close
-                // combat only.
+                const Vec2 towards{stick.Center().x + (d > 0 ? -lean : lean) * stick.width,
+                                   stick.Center().y};
+                if (!finger.Busy()) {
+                    if (l.tower) {
+                        finger.Press(stick.Center());
+                        finger.SlideTo(towards);
+                        finger.Rest(24);
+                        finger.Lift();
+                        finger.Rest(3);
+                        finger.Tap(button, 3);
+                        finger.Rest(3);
+                    } else if (++leaning % 150 == 0) {
+                        finger.Lift();
+                        finger.Rest(25);
+                    } else {
+                        if (!finger.Touching()) finger.Press(stick.Center());
+                        finger.SlideTo(towards);
+                    }
+                }
+                // The robots stay apart: the deepest overlap of a solid part of one in a solid
+                // part of the other, this step.
+                overlaps.push_back(test::RobotOverlap(scene));
+                // The enemy punches only in close combat.
+                if (!l.tower && !enemyMoves.GetBool("isFight") && !enemyMoves.GetBool("isWalk") &&
+                    enemyMoves.CurrentState().rfind("fight", 0) == 0)
+                    ++farPunches;
+                if (referee) broken = std::max(broken, referee->partDeactivate.size());
                 return Shown(scene, kNext) || Shown(scene, kGet);
             },
             150);
@@ -199,16 +232,31 @@ class PersonPlays : public ::testing::Test {
         l.fightSeconds = person->Time() - start;
         l.result = scene.FindObject(kResult)->GetComponent<Text>()->GetText();
         EXPECT_TRUE(l.result == "Victory" || l.result == "Failed") << l.result;
-        // Hook (issue 20 fault 3): a tower level is won by pushing in 10 to 40 s, and the
-        // result on the end screen stays while the person looks at it.
+        // A won ordinary fight broke pieces off the enemy.
+        if (!l.tower && l.result == "Victory") {
+            EXPECT_GT(broken, 0u) << "a won fight broke nothing";
+        }
+        if (l.tower) {
+            // The result on the end screen stays while the person looks at it.
+            person->Wait(20);
+            EXPECT_EQ(scene.FindObject(kResult)->GetComponent<Text>()->GetText(), l.result)
+                << "20 s later";
+        }
     }
 
     // The end screen: the offered item taken for a test ad the first time, declined the
     // second time, else next.
     void Leave(PlayedLevel& l) {
         Scene& scene = GetScene();
-        // Hook (issue 20 fault 10): after a failure only "Next" is offered.
         person->Wait(1.0);
+        // After a failure only "Next" is offered.
+        if (l.result == "Failed") {
+            for (SceneObject* o : scene.AllObjects()) {
+                if (o->Name() != "NoThanks") continue;
+                EXPECT_FALSE(o->ActiveInHierarchy()) << "no thanks offered on a failure";
+            }
+            EXPECT_FALSE(Shown(scene, kGet)) << "an item offered on a failure";
+        }
         if (Shown(scene, kGet)) {
             ++offers;
             if (offers <= 2) {
@@ -244,6 +292,8 @@ class PersonPlays : public ::testing::Test {
     std::unique_ptr<ShippedGame> game;
     std::unique_ptr<Person> person;
     int offers = 0;
+    std::vector<float> overlaps;
+    int farPunches = 0;
 };
 
 TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
@@ -273,12 +323,21 @@ TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
                  std::to_string(static_cast<int>(l.fightSeconds)) + "s " + l.path + "\n";
     SCOPED_TRACE(table);
     auto count = [&](auto pred) { return std::count_if(levels.begin(), levels.end(), pred); };
-    EXPECT_GE(count([](const PlayedLevel& l) { return l.result == "Failed"; }), 1) << "a level lost";
+    EXPECT_GE(count([](const PlayedLevel& l) { return l.result == "Failed"; }), 1)
+        << "a level lost";
     EXPECT_GE(count([](const PlayedLevel& l) { return l.tower && l.result == "Victory"; }), 1)
         << "a tower level won by pushing";
     for (const char* path : {"get", "no thanks", "next"})
         EXPECT_GE(count([&](const PlayedLevel& l) { return l.path == path; }), 1) << path;
-    const int wins = static_cast<int>(count([](const PlayedLevel& l) { return l.result == "Victory"; }));
+    EXPECT_EQ(farPunches, 0) << "physics steps in which the enemy punched out of reach";
+    ASSERT_FALSE(overlaps.empty());
+    std::sort(overlaps.begin(), overlaps.end());
+    std::printf("fight steps %zu, overlap p99 %.3f\n%s", overlaps.size(),
+                static_cast<double>(overlaps[overlaps.size() * 99 / 100]), table.c_str());
+    EXPECT_LE(overlaps[overlaps.size() * 99 / 100], 0.05f)
+        << "99 % of fight steps: no solid part sinks deeper than 0.05 into the other robot";
+    const int wins =
+        static_cast<int>(count([](const PlayedLevel& l) { return l.result == "Victory"; }));
     EXPECT_EQ(game->GetPrefs().ReadInt("LevelNumber"), wins);
 
     // Started again on the same store: the robot stands on display at once.

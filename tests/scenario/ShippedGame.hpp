@@ -10,6 +10,9 @@
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 
 namespace rb::test {
 
@@ -60,5 +63,30 @@ struct ShippedGame {
         return false;
     }
 };
+
+/// Pieces of equipment that break off in a fight and are put back for the next.
+inline constexpr const char* kBreakablePieces[] = {
+    "EnemyRobot/Body/Balance/Pelvis/Spine/Head/HeadPart",
+    "EnemyRobot/Body/Balance/Pelvis/Spine/Head/HeadArmor/Visor",
+    "EnemyRobot/Body/Balance/Pelvis/Spine/ChestArmor/ChestPlate",
+    "EnemyRobot/Body/Balance/Pelvis/BeltArmor/BeltFront",
+    "PlayerRobot/Body/Balance/Pelvis/Spine/ChestArmor/ChestPlate",
+    "PlayerRobot/Body/Balance/Pelvis/Spine/Head/HeadArmor/Visor",
+};
+
+/// The deepest overlap this physics step between a solid collider of one robot and one of the
+/// other.
+inline float RobotOverlap(Scene& scene) {
+    auto under = [](const Collider& c, const char* robot) {
+        return c.Owner().Path().rfind(robot, 0) == 0;
+    };
+    float deepest = 0;
+    for (const PhysicsWorld::SolidContact& c : scene.System<PhysicsWorld>().SolidContacts()) {
+        const bool across = (under(*c.a, "PlayerRobot/") && under(*c.b, "EnemyRobot/")) ||
+                            (under(*c.a, "EnemyRobot/") && under(*c.b, "PlayerRobot/"));
+        if (across && c.depth > deepest) deepest = c.depth;
+    }
+    return deepest;
+}
 
 }  // namespace rb::test
