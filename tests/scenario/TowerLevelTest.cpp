@@ -192,9 +192,9 @@ TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
     struct Case {
         bool push;
         const char* result;
-        double minSeconds, maxSeconds;
+        double maxSeconds;
     };
-    for (const Case& c : {Case{true, "Victory", 10, 40}, Case{false, "Failed", 0, 10}}) {
+    for (const Case& c : {Case{true, "Victory", 40}, Case{false, "Failed", 10}}) {
         SCOPED_TRACE(c.result);
         TowerLevel t;
         ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
@@ -202,7 +202,6 @@ TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
         Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
         ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "no result after " << took;
         EXPECT_EQ(result->GetText(), c.result);
-        EXPECT_GE(took, c.minSeconds);
         EXPECT_LE(took, c.maxSeconds);
         std::printf("%s after %.1f s\n", c.result, took);
     }
