@@ -166,7 +166,8 @@ void Bot::Assemble() {
     // there, as the tutorial shows; else it is tapped.
     const Vec2 from = sight::RectOf(card)->Center();
     if (Draw() % 2 == 0) {
-        const char* slotPath = (arms ? kArmSlots : kLegSlots)[Draw() % 2];
+        const std::size_t side = Draw() % 2;
+        const char* slotPath = arms ? kArmSlots[side] : kLegSlots[side];
         if (SceneObject* slot = scene.FindObject(slotPath)) {
             const std::vector<Vec2> over = sight::PointsOver(scene, *slot);
             if (!over.empty()) {
