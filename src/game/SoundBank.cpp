@@ -122,12 +122,7 @@ AudioClip PartBreak(const Synth& s) {
         tones.push_back(t);
     }
     tones.push_back(Noise(0.11, 0.12, 0.35, 0.03, 2500, 900, 62));
-    AudioClip clip;
-    clip.name = "part_break";
-    clip.sampleRate = s.SampleRate();
-    for (const SynthTone& t : tones) s.Add(clip.samples, t);
-    s.Finish(clip.samples, 0.8f);
-    return clip;
+    return FromTones(s, "part_break", tones, 0.8f);
 }
 
 AudioClip KnockOut(const Synth& s) {
