@@ -7,10 +7,13 @@ namespace rb {
 
 void PhysicsStepping::VisitFields(FieldVisitor& v) {
     v.Field("substeps", substeps);
+    v.Field("ownTreeTriggers", ownTreeTriggers);
 }
 
 void PhysicsStepping::OnCreate() {
-    GetScene().System<PhysicsWorld>().SetSubsteps(substeps);
+    PhysicsWorld& world = GetScene().System<PhysicsWorld>();
+    world.SetSubsteps(substeps);
+    world.SetOwnTreeTriggers(ownTreeTriggers);
 }
 
 }  // namespace rb

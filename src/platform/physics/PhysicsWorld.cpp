@@ -18,12 +18,24 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
     const BodySlot* ba = BodyOf(oa);
-    if (ba && ba == BodyOf(ob)) return false;
+    const BodySlot* bb = BodyOf(ob);
+    if (ba && ba == bb) return false;
     bool sensor = oa->getUserIndex() == kSensorObject || ob->getUserIndex() == kSensorObject;
+    if (sensor && !ownTreeTriggers && ba && bb && ba->tree == bb->tree) return false;
     auto dynamic = [](const btCollisionObject* o) {
         return o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject();
     };
     return sensor || dynamic(oa) || dynamic(ob);
+}
+
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info) {
+    if (!static_cast<WorldDispatcher&>(dispatcher).triggersThisPart) {
+        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (a->getUserIndex() == kSensorObject || b->getUserIndex() == kSensorObject) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 }  // namespace detail
@@ -39,6 +51,7 @@ PhysicsWorld::Impl::Impl() {
     info.m_numIterations = 10;
     info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     gContactAddedCallback = &CombineMaterials;
+    dispatcher.setNearCallback(&NearPair);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -84,8 +97,12 @@ void PhysicsWorld::FixedStep(Scene&, double dt) {
                     h.body->applyCentralForce(h.force);
                     h.body->applyTorque(h.torque);
                 }
+            // Trigger pairs are tested in the last part only: that is where the events are
+            // read from, and a trigger's own pose stays the one it had at the step's start.
+            m.dispatcher.triggersThisPart = i == m.substeps - 1;
             m.world.stepSimulation(sub, 0, sub);
         }
+        m.dispatcher.triggersThisPart = true;
     }
     m.WriteBodies();
     m.ReportTriggers();
@@ -127,6 +144,24 @@ void PhysicsWorld::SetSubsteps(int substeps) {
     info.m_erp2 = PerPart(kContactErp2, impl_->substeps);
     for (auto& [id, j] : impl_->joints)
         if (j->c) impl_->ApplyMotors(*j);
+}
+
+bool PhysicsWorld::OwnTreeTriggers() const {
+    return impl_->filter.ownTreeTriggers;
+}
+
+void PhysicsWorld::SetOwnTreeTriggers(bool on) {
+    Impl& m = *impl_;
+    if (m.filter.ownTreeTriggers == on) return;
+    m.filter.ownTreeTriggers = on;
+    if (!on) {
+        m.DropFilteredPairs();
+        return;
+    }
+    // The broadphase makes a pair only when two boxes start to overlap: the triggers go out
+    // and back in, so the pairs refused so far are found again.
+    for (auto& [id, c] : m.colliders)
+        if (c->sensor) m.ReAdd(*c->sensor);
 }
 
 int PhysicsWorld::SolverIterations() const {

@@ -63,11 +63,19 @@ class PhysicsWorld : public SceneSystem {
     /// Engine steps per fixed step (1 by default, clamped to 1..16): each FixedStep advances
     /// the world in this many equal parts, so fast bodies move less between two collision checks
     /// and sink less deep into what they hit. Costs that many times the step's solver work.
-    /// Trigger events and body poses are reported once per fixed step, after the last part; a
-    /// force added for the step acts through every part; contacts and joint drives correct the
-    /// same share of their error per fixed step as with one part.
+    /// Trigger events and body poses are reported once per fixed step, after the last part, so
+    /// trigger pairs are tested in the last part only (a trigger pushes nothing); a force added
+    /// for the step acts through every part; contacts and joint drives correct the same share
+    /// of their error per fixed step as with one part.
     int Substeps() const;
     void SetSubsteps(int substeps);
+    /// Whether trigger colliders pair with colliders of their own body tree: the bodies nested
+    /// in one another on one hierarchy, as a ragdoll's limbs are (true by default). Off, such
+    /// pairs are never made, so they cost no collision test and report no events: for scenes
+    /// whose handlers have no use for a body's own parts touching its triggers. Turning it off
+    /// ends those pairs (their leaves come with the next step's report).
+    bool OwnTreeTriggers() const;
+    void SetOwnTreeTriggers(bool on);
     /// Solver iterations per step (10 by default; 10–20 suit the ragdolls). Values below 1 are
     /// taken as 1.
     int SolverIterations() const;

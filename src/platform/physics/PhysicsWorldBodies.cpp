@@ -151,6 +151,7 @@ void PhysicsWorld::AddBody(Rigidbody& r) {
     BodySlot& b = *slot;
     b.rb = &r;
     b.id = m.nextId++;
+    b.tree = b.id;
     b.object = &r.Owner();
     b.last = WorldPose(*b.object);
     b.motion.pose = ToBt(b.last);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,7 @@ struct BodySlot {
     SceneObject* object = nullptr;
     const SceneObject* parent = nullptr;
     BodySlot* parentBody = nullptr;  // the body on the parent object, if any
+    std::uint64_t tree = 0;          // id of the topmost body of the bodies nested with it
     int depth = 0;
     MotionState motion;
     std::unique_ptr<btCompoundShape> empty;     // the shape while it has no solid collider
@@ -222,9 +224,24 @@ inline const BodySlot* BodyOf(const btCollisionObject* o) {
 
 /// Which engine objects may pair: the groups' rule, never two parts of one body, and never two
 /// objects of which neither is a trigger nor a dynamic body (nothing would come of it).
+/// With ownTreeTriggers false, also never a trigger of a body with a collider of its own tree.
 struct PairFilter final : btOverlapFilterCallback {
+    bool ownTreeTriggers = true;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
+
+/// The dispatcher, which can leave the pairs of trigger colliders out of a part of a step.
+struct WorldDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    /// False during the parts of a step before the last: triggers push nothing, and their
+    /// contacts are read only after the last part, so testing them earlier would be wasted.
+    bool triggersThisPart = true;
+};
+
+/// The narrowphase of one broadphase pair: the engine's, except for a trigger pair in a part
+/// where WorldDispatcher::triggersThisPart is false (then nothing).
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info);
 
 /// Per contact point: friction and bounciness from the two colliders' materials. Bullet calls
 /// it whenever it adds or refreshes a point, so a swapped material holds from the next step.
@@ -249,7 +266,7 @@ struct PhysicsWorld::Impl {
 
     detail::PairFilter filter;  // first: the pair cache points at it until the end
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    detail::WorldDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -279,6 +296,16 @@ struct PhysicsWorld::Impl {
     void Resolve();
     /// True when something the last Resolve relied on has changed since.
     bool StructureChanged();
+    /// Each body's tree from its nearest body above (bodies in writeOrder, parents first);
+    /// returns the bodies whose tree changed.
+    std::vector<BodySlot*> AssignTrees(
+        const std::unordered_map<const SceneObject*, BodySlot*>& byObject);
+    /// Takes an engine object out and puts it back in with the same groups, so the
+    /// broadphase finds its pairs anew.
+    void ReAdd(btCollisionObject& o);
+    /// Drops the engine's pairs the filter no longer allows (their leaves follow at the next
+    /// report, as for any pair that stops touching).
+    void DropFilteredPairs();
 
     // ---- bodies (PhysicsWorldBodies.cpp) --------------------------------------------------
 

@@ -102,6 +102,56 @@ void PhysicsWorld::Impl::Resolve() {
     for (auto& [id, b] : bodies) writeOrder.push_back(b.get());
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
                      [](const BodySlot* a, const BodySlot* b) { return a->depth < b->depth; });
+    std::vector<BodySlot*> moved = AssignTrees(byObject);
+    if (!moved.empty() && !filter.ownTreeTriggers) {
+        // Pairs made before a body knew its tree (a body pairs as it enters the engine) go;
+        // pairs refused under its old tree are found again by taking it and its triggers out
+        // and back in (the engine makes a pair only when two boxes start to overlap).
+        DropFilteredPairs();
+        for (BodySlot* b : moved) {
+            RemoveFromWorld(*b);
+            AddToWorld(*b);
+        }
+        for (auto& [id, c] : colliders)
+            if (c->sensor && c->owner &&
+                std::find(moved.begin(), moved.end(), c->owner) != moved.end())
+                ReAdd(*c->sensor);
+    }
+}
+
+std::vector<PhysicsWorld::Impl::BodySlot*> PhysicsWorld::Impl::AssignTrees(
+    const std::unordered_map<const SceneObject*, BodySlot*>& byObject) {
+    std::vector<BodySlot*> moved;
+    for (BodySlot* b : writeOrder) {
+        std::uint64_t tree = b->id;
+        for (const SceneObject* o = b->parent; o; o = o->Parent())
+            if (auto f = byObject.find(o); f != byObject.end()) {
+                tree = f->second->tree;
+                break;
+            }
+        if (tree != b->tree) moved.push_back(b);
+        b->tree = tree;
+    }
+    return moved;
+}
+
+void PhysicsWorld::Impl::ReAdd(btCollisionObject& o) {
+    const int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
+    const int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
+    world.removeCollisionObject(&o);
+    world.addCollisionObject(&o, group, mask);
+}
+
+void PhysicsWorld::Impl::DropFilteredPairs() {
+    struct Refused final : btOverlapCallback {
+        const PairFilter* filter = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+        }
+    };
+    Refused refused;
+    refused.filter = &filter;
+    broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&refused, &dispatcher);
 }
 
 bool PhysicsWorld::Impl::StructureChanged() {

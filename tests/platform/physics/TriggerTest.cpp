@@ -24,11 +24,24 @@ void MakeSide(PhysicsScene& s, SceneObject& o, Side side) {
 
 }  // namespace
 
-class TriggerPairs : public ::testing::TestWithParam<PairCase> {};
+class TriggerPairs : public ::testing::TestWithParam<PairCase> {
+  protected:
+    void Pass(int parts);
+};
 
+// The same with the world stepped in one part or in four per fixed step (then the trigger pairs
+// are tested in the last part only).
 TEST_P(TriggerPairs, EnterAndLeaveAreReportedOnceToBothSides) {
+    for (int parts : {1, 4}) {
+        SCOPED_TRACE(parts);
+        Pass(parts);
+    }
+}
+
+void TriggerPairs::Pass(int parts) {
     const PairCase& c = GetParam();
     PhysicsScene s;
+    s.World().SetSubsteps(parts);
     // The moving side passes through the other one along x, from -3 to +3.
     const bool partMoves = c.part != Side::Static;
     SceneObject& sensor =
@@ -63,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"DynamicTriggerStaticCollider", Side::Dynamic, Side::Static},
                       PairCase{"DynamicTriggerDynamicBody", Side::Dynamic, Side::Dynamic}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A fist's trigger on a forearm body nested in a torso body, a foe's body in reach of both.
+TEST(Triggers, OffForTheOwnTreeATriggerMeetsOnlyOtherBodies) {
+    PhysicsScene s;
+    SceneObject& torso = s.Box("torso", {0, 0, 0}, {1, 1, 1});
+    SceneObject& forearm = s.Box("forearm", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, &torso);
+    SceneObject& fist = s.Box("fist", {0.6f, 0, 0}, {0.4f, 0.4f, 0.4f}, &forearm, true);
+    SceneObject& foe = s.Box("foe", {1.2f, 0, 0}, {1, 1, 1});
+    for (SceneObject* o : {&torso, &forearm, &foe}) s.Body(*o, true);
+    s.Log(fist, "fist");
+    s.World().SetOwnTreeTriggers(false);
+    s.Step(2);
+    EXPECT_EQ(*s.lines, (Lines{"fist enter foe"})) << "the torso is of the fist's own tree";
+
+    s.lines->clear();
+    s.World().SetOwnTreeTriggers(true);
+    s.Step(2);
+    EXPECT_EQ(*s.lines, (Lines{"fist enter torso"})) << "found again, though it never moved";
+
+    s.lines->clear();
+    s.World().SetOwnTreeTriggers(false);
+    s.Step(2);
+    EXPECT_EQ(*s.lines, (Lines{"fist leave torso"}));
+
+    // Moved out from under the torso, the forearm is a tree of its own: the torso counts again.
+    s.lines->clear();
+    forearm.SetParent(nullptr, true);
+    s.Step(2);
+    EXPECT_EQ(*s.lines, (Lines{"fist enter torso"}));
+}
 
 TEST(Triggers, TwoStaticCollidersNeverPair) {
     PhysicsScene s;
