@@ -4,8 +4,10 @@
 //       components, animation, the physics layer, Bullet and the trigger report) and right
 //       after it one bare stepSimulation of the very same Bullet world with the same settings.
 //       Only steps while the fight is on count. Counters: fight_step_us and bare_bullet_us
-//       (means per step), ratio (their quotient). The bare step moves the same world on by one
-//       more step, so the fight runs at twice its pace; both timings see the same bodies.
+//       (means per step), ratio (their quotient). The bare step is taken in as many parts as
+//       the game's (the scene's PhysicsStepping), each testing every pair, triggers too. It
+//       moves the same world on by one more step, so the fight runs at twice its pace; both
+//       timings see the same bodies.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -52,8 +54,10 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
         state.SkipWithError("the scripted player never reached a fight");
         return;
     }
-    btDiscreteDynamicsWorld& bare = scene.System<rb::PhysicsWorld>().BulletWorld();
-    const auto step = static_cast<btScalar>(rb::Clock::kFixedStep);
+    rb::PhysicsWorld& world = scene.System<rb::PhysicsWorld>();
+    btDiscreteDynamicsWorld& bare = world.BulletWorld();
+    const int parts = world.Substeps();
+    const auto part = static_cast<btScalar>(rb::Clock::kFixedStep / parts);
     double gameUs = 0, bareUs = 0;
     long counted = 0;
     for (auto _ : state) {
@@ -61,7 +65,7 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
         const auto t0 = WallClock::now();
         game->Frame(rb::Clock::kFixedStep);
         const auto t1 = WallClock::now();
-        bare.stepSimulation(step, 0, step);
+        for (int i = 0; i < parts; ++i) bare.stepSimulation(part, 0, part);
         const auto t2 = WallClock::now();
         if (bot.Current() != rb::Bot::Phase::Fight) continue;
         gameUs += Microseconds(t0, t1);
@@ -76,6 +80,7 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
     state.counters["bare_bullet_us"] = bareUs / static_cast<double>(counted);
     state.counters["ratio"] = gameUs / bareUs;
     state.counters["steps"] = static_cast<double>(counted);
+    state.counters["parts"] = parts;
 }
 BENCHMARK(BM_FightStepOverBareBullet)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
