@@ -4,10 +4,10 @@
 
 #include "game/GameRegistry.hpp"
 #include "game/SoundBank.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 #include "platform/services/LocalDevice.hpp"
 #include "platform/services/ServiceOverlay.hpp"
