@@ -11,9 +11,9 @@
 
 #include "fight/AnimationControl.hpp"
 #include "fight/DisablePlayerHealthPanel.hpp"
+#include "fight/LocationChange.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
-#include "flow/LocationChange.hpp"
 #include "platform/animation/Animator.hpp"
 #include "support/GameFixture.hpp"
 
