@@ -44,8 +44,8 @@ struct TowerLevel : test::ShippedGame {
     double PlayAsAPerson(bool push);
 };
 
-using test::kPlayerPelvis;
 using test::kEnemyPelvis;
+using test::kPlayerPelvis;
 constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
 constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
 

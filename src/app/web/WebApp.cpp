@@ -355,7 +355,8 @@ std::string WebApp::StateJson() {
         return out + "]";
     };
     Prefs& prefs = game_->GetPrefs();
-    const int level = prefs.Has(StoreKeys::kLevelNumber) ? prefs.ReadInt(StoreKeys::kLevelNumber) : 0;
+    const int level =
+        prefs.Has(StoreKeys::kLevelNumber) ? prefs.ReadInt(StoreKeys::kLevelNumber) : 0;
     std::string player = "null";
     if (SceneObject* pelvis = scene.FindObject(kPlayerPelvis)) {
         const Vec3 p = pelvis->GetTransform().Position();
