@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fight/AnimationControl.hpp"
+#include "fight/RobotPlacement.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
@@ -72,8 +73,8 @@ void TowerTrigger::ShowResult(void (WinElements::*text)(), const char* name) {
 }
 
 void TowerTrigger::Decided() {
-    if (SceneObject* p = player.Get()) p->GetTransform().SetPosition(startPosPlayer);
-    if (SceneObject* e = enemy.Get()) e->GetTransform().SetPosition(startPosEnemy);
+    if (SceneObject* p = player.Get()) PlaceRobot(*p, startPosPlayer);
+    if (SceneObject* e = enemy.Get()) PlaceRobot(*e, startPosEnemy);
     DeactiveWalking();
     if (SceneObject* w = walls.Get()) w->SetActive(true);
 }

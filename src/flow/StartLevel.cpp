@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "analytics/AmplitudeManager.hpp"
+#include "fight/RobotPlacement.hpp"
 #include "fight/RobotsDeath.hpp"
 #include "flow/StoreKeys.hpp"
 #include "platform/core/Scene.hpp"
@@ -33,7 +34,7 @@ void StartLevel::StartLvl() {
 
     Vec3 place = enemy->GetTransform().Position();
     place.z += kDistanceToEnemy;
-    player->GetTransform().SetPosition(place);
+    PlaceRobot(*player, place);
 
     isTime = true;
     timer = 0.0f;
