@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/PunchOfferPermission.hpp"
 #include "ads/RewardManager.hpp"
-#include "assembly/PartsFlick.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/Services.hpp"
@@ -75,9 +75,10 @@ void PunchesElementsEnable::VisitFields(FieldVisitor& v) {
 }
 
 void PunchesElementsEnable::OnEnable() {
-    const PartsFlick* partsFlick = GetScene().Find<PartsFlick>();
-    // Without the assembly screen's permission (or without the assembly screen) no offer shows.
-    if (!partsFlick || !partsFlick->isCanShowGetPunchPanel) return;
+    // The assembly screen's permission: without it (or without the assembly screen) no offer
+    // shows.
+    const PunchOfferPermission* permission = GetScene().Find<PunchOfferPermission>();
+    if (!permission || !permission->isCanShowGetPunchPanel) return;
     const Prefs& prefs = GetScene().GetServices().RequirePrefs();
     for (int i = 0; i < kStyleCount; ++i) {
         const Style& style = kStyles[i];

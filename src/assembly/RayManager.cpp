@@ -6,7 +6,6 @@
 
 #include "assembly/PartsFlick.hpp"
 #include "flow/InMenuEvent.hpp"
-#include "flow/StoreKeys.hpp"
 #include "flow/TutorLogic.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -15,6 +14,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "game/GameRegistry.hpp"
-#include "game/SoundBank.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
@@ -15,6 +14,7 @@
 #include "platform/services/SettingsLoader.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace rb {
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/LocationChange.hpp"
+#include "fight/LocationChange.hpp"
 
 #include <cstddef>
 #include <cstdint>

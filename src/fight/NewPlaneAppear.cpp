@@ -1,4 +1,4 @@
-#include "flow/NewPlaneAppear.hpp"
+#include "fight/NewPlaneAppear.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/SoundBank.hpp"
+#include "sound/SoundBank.hpp"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/SoundBank.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace rb {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "fight/AnimationControl.hpp"
 #include "fight/DisablePlayerHealthPanel.hpp"
+#include "fight/LocationChange.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
-#include "flow/LocationChange.hpp"
 #include "platform/animation/Animator.hpp"
 #include "support/GameFixture.hpp"
 
@@ -21,11 +21,11 @@ namespace rb {
 namespace {
 
 using test::GameFixture;
-using Flags = std::array<bool, 3>;
+using LocationFlags = std::array<bool, 3>;
 
 // Everything the location chooser may touch, as one comparable picture.
 struct Picture {
-    Flags locations;
+    LocationFlags locations;
     std::array<bool, 2> panels;
     bool pushBtn, walls, enemySensor, playerSensor, tower, hiderTower;
     bool playerPush, playerDefense, enemyPush, enemyWalk, enemyFight;
@@ -73,7 +73,7 @@ class LocationStage {
             chooser->healthPanels.emplace_back(&fx.CreateObject("Panel" + std::to_string(i)));
     }
 
-    void SetLocations(Flags active) {
+    void SetLocations(LocationFlags active) {
         for (std::size_t i = 0; i < chooser->locations.size(); ++i)
             chooser->locations[i]->SetActive(active[i]);
     }
@@ -122,8 +122,8 @@ enum class Kind { First, Tower, Second };
 struct LevelCase {
     std::optional<int> level;
     Kind kind;
-    Flags before;  // the locations as the previous level left them
-    Flags after;
+    LocationFlags before;  // the locations as the previous level left them
+    LocationFlags after;
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
@@ -163,12 +163,12 @@ TEST_P(LevelKinds, OpeningPreparesTheLevelAndClosingStartsItsFight) {
     EXPECT_EQ(stage.Take(), expected) << "closing on an ordinary level changes nothing";
 }
 
-constexpr Flags kOff0{false, true, true};
-constexpr Flags kOff1{true, false, true};
-constexpr Flags kOff2{true, true, false};
-constexpr Flags kAll{true, true, true};
-constexpr Flags kTowerShown{false, true, false};
-constexpr Flags kSecondShown{false, false, true};
+constexpr LocationFlags kOff0{false, true, true};
+constexpr LocationFlags kOff1{true, false, true};
+constexpr LocationFlags kOff2{true, true, false};
+constexpr LocationFlags kAll{true, true, true};
+constexpr LocationFlags kTowerShown{false, true, false};
+constexpr LocationFlags kSecondShown{false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelKinds,
@@ -207,7 +207,7 @@ TEST(LocationChange, AnOrdinaryLevelAfterATowerGetsItsSensorsPanelsAndRobotsBack
 struct ShortCase {
     int level;
     std::size_t locations, panels;
-    Flags after;  // missing entries read false
+    LocationFlags after;  // missing entries read false
     std::vector<std::string> errors;
 };
 

@@ -1,19 +1,19 @@
-#include "fight/FightSounds.hpp"
+#include "sound/FightSounds.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/AnimationControl.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 #include "fight/RobotsDeath.hpp"
 #include "flow/PlayBtnEvents.hpp"
 #include "flow/WinElements.hpp"
-#include "game/SoundBank.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace rb {
 namespace {

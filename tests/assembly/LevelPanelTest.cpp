@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelPanelShow.hpp"
-#include "flow/ShowLevelNumber.hpp"
+#include "assembly/LevelPanelShow.hpp"
+#include "assembly/ShowLevelNumber.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/GameFixture.hpp"

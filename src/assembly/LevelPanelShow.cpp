@@ -1,4 +1,4 @@
-#include "flow/LevelPanelShow.hpp"
+#include "assembly/LevelPanelShow.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -31,7 +31,7 @@ class LocationChange : public ComponentOf<LocationChange> {
     std::vector<Ref<SceneObject>> healthPanels;
     /// The scene's animation control (both animators), looked up when created.
     Ref<AnimationControl> animControl;
-    /// True while the prepared level is a tower level; the hit sensors ignore contacts then.
+    /// True while the prepared level is a tower level (its hit sensors are disabled then).
     bool isTowerLevel = false;
     /// The walls of the fighting ground, removed on a tower level.
     Ref<SceneObject> walls;

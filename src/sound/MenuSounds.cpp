@@ -1,7 +1,6 @@
-#include "flow/MenuSounds.hpp"
+#include "sound/MenuSounds.hpp"
 
 #include "assembly/RobotPartInfo.hpp"
-#include "flow/StoreKeys.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -10,6 +9,7 @@
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 

@@ -1,14 +1,14 @@
-#include "assembly/EnemyCustomize.hpp"
+#include "fight/EnemyCustomize.hpp"
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
-#include "flow/StoreKeys.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {

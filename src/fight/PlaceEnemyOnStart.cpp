@@ -1,4 +1,4 @@
-#include "flow/PlaceEnemyOnStart.hpp"
+#include "fight/PlaceEnemyOnStart.hpp"
 
 #include <exception>
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "assembly/EnemyCharackteristicks.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 #include "fight/FightCoreScene.hpp"
-#include "fight/FightSounds.hpp"
 #include "flow/PlayBtnEvents.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/services/FakeRandom.hpp"
+#include "sound/FightSounds.hpp"
 
 namespace rb {
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/ShowLevelNumber.hpp"
+#include "assembly/ShowLevelNumber.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "assembly/EnemyCharackteristicks.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/NewPlaneAppear.hpp"
-#include "flow/PlaceEnemyOnStart.hpp"
+#include "fight/NewPlaneAppear.hpp"
+#include "fight/PlaceEnemyOnStart.hpp"
 #include "platform/ui/Button.hpp"
 #include "support/Expect.hpp"
 #include "support/GameFixture.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "assembly/EnemyCustomize.hpp"
+#include "fight/EnemyCustomize.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "support/GameFixture.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/AnimationControl.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 #include "fight/EnemyJump.hpp"
 #include "fight/MovementFixture.hpp"
 #include "platform/animation/Animator.hpp"
