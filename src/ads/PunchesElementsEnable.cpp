@@ -13,6 +13,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -83,7 +84,7 @@ void PunchesElementsEnable::OnEnable() {
     for (int i = 0; i < kStyleCount; ++i) {
         const Style& style = kStyles[i];
         // Read afresh for each style: showing the offer panel runs its components first.
-        const std::int32_t level = prefs.ReadInt("LevelNumber");
+        const std::int32_t level = prefs.ReadInt(StoreKeys::kLevelNumber);
         if (level < style.level) continue;
         if (level == style.level) {
             punchGetScreen->SetActive(true);

@@ -9,6 +9,7 @@
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -36,7 +37,7 @@ void LevelPanelShow::OnEnable() {
     const Prefs* prefs = GetScene().GetServices().prefs;
     if (!prefs) throw MissingReference("LevelPanelShow: no preferences store");
     // 64 bits: the store may hold any 32-bit value, and the numbers below add to it.
-    const std::int64_t level = prefs->ReadInt("LevelNumber");
+    const std::int64_t level = prefs->ReadInt(StoreKeys::kLevelNumber);
     // Negative for a negative stored level; such slot indices are skipped below.
     const int current = static_cast<int>(level % kBlock);
     const auto number = [&](int slot) { return level + 1 - current + slot; };

@@ -79,7 +79,9 @@ void RayManager::OnFrame() {
     Scene& scene = GetScene();
     const Input* input = scene.FindSystem<Input>();
     if (!input || !input->PointerReleased()) return;
-    // Whatever goes wrong while fitting under the pointer, the frame goes on.
+    // A scene without the assembly screen (PartsFlick) or the tutorial's store makes a release
+    // fit nothing; hooks run by the fit report their own faults, so only a missing reference
+    // reaches here.
     try {
         const Camera* camera = Camera::Main(scene);
         PhysicsWorld* world = scene.FindSystem<PhysicsWorld>();
@@ -93,7 +95,9 @@ void RayManager::OnFrame() {
         if (!InMenuEvent::singletone || !InMenuEvent::singletone->isInMenu) return;
         EnableObjectOnPart(*hit->object);
         partsFlick->SwitchLines();
-    } catch (...) {
+    } catch (const MissingReference&) {
+        // The release goes no further and nothing is said: a release in a partial
+        // scene (tools, tests) is not a fault.
     }
 }
 

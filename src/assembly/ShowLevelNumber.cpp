@@ -7,6 +7,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 
@@ -16,7 +17,7 @@ void ShowLevelNumber::OnEnable() {
     Text* caption = GetComponent<Text>();
     if (!caption) return;
     // 64 bits so the largest stored level still reads one higher.
-    const std::int64_t shown = std::int64_t{prefs->ReadInt("LevelNumber")} + 1;
+    const std::int64_t shown = std::int64_t{prefs->ReadInt(StoreKeys::kLevelNumber)} + 1;
     caption->SetText("Level: " + std::to_string(shown));
 }
 

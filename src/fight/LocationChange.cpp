@@ -14,6 +14,8 @@
 #include "platform/core/Scene.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/Levels.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -23,17 +25,6 @@ constexpr std::size_t kTowerLocation = 1;
 constexpr std::size_t kSecondLocation = 2;
 constexpr std::size_t kLocationCount = 3;
 constexpr std::size_t kHealthPanelCount = 2;
-
-enum class LevelKind { First, Tower, Second };
-
-// Every fifth level (shown as 5, 10, 15 ...) is a tower level; the first four use the first
-// location. The store may hold any 32-bit value, so the sum is taken in 64 bits; a negative
-// value, which the game never writes, counts as one of the first levels.
-LevelKind KindOf(std::int64_t level) {
-    if (level <= 3) return LevelKind::First;
-    if ((level + 1) % 5 == 0) return LevelKind::Tower;
-    return LevelKind::Second;
-}
 
 }  // namespace
 
@@ -54,7 +45,7 @@ void LocationChange::OnCreate() {
 
 void LocationChange::OnEnable() {
     const std::int64_t level = SavedLevel();
-    const LevelKind kind = KindOf(level);
+    const LevelKind kind = KindOfLevel(level);
 
     isTowerLevel = false;
     if (PartDestroy* sensor = partDestroy.Get()) sensor->SetEnabled(true);
@@ -101,7 +92,7 @@ void LocationChange::OnEnable() {
 void LocationChange::OnDisable() {
     // Tearing the scene down hides the assembly screen too; that starts no fight.
     if (GetScene().IsTearingDown()) return;
-    if (KindOf(SavedLevel()) != LevelKind::Tower) return;
+    if (!IsTowerLevel(SavedLevel())) return;
     if (AnimationControl* control = animControl.Get()) {
         SetBoolIfLive(control->anim, "isPush", true);
         SetBoolIfLive(control->animEnemy, "isPush", true);
@@ -111,7 +102,7 @@ void LocationChange::OnDisable() {
 
 std::int64_t LocationChange::SavedLevel() const {
     const Prefs* prefs = GetScene().GetServices().prefs;
-    return prefs ? prefs->ReadInt("LevelNumber") : 0;
+    return prefs ? prefs->ReadInt(StoreKeys::kLevelNumber) : 0;
 }
 
 void LocationChange::SetListed(const std::vector<Ref<SceneObject>>& list, const char* listName,

@@ -18,6 +18,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
+#include "rules/Levels.hpp"
 #include "rules/StoreKeys.hpp"
 
 namespace rb {
@@ -166,7 +167,7 @@ void RobotsDeath::ShowWinEndScreen() {
     OnEnemyDie.Raise();
     Prefs& prefs = PrefsOf(GetScene());
     const bool counted = prefs.Has(StoreKeys::kLevelNumber);
-    const std::int32_t level = prefs.CountUp(StoreKeys::kLevelNumber);
+    const std::int32_t level = AdvanceLevel(prefs);
     if (counted) Log::Info("LevelNumber: " + std::to_string(level));
     partNumber = 0;
     animationControl->anim->SetBool("isWin", false);

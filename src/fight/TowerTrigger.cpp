@@ -12,6 +12,7 @@
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/Levels.hpp"
 
 namespace rb {
 void TowerTrigger::VisitFields(FieldVisitor& v) {
@@ -57,7 +58,7 @@ void TowerTrigger::AdvanceLevel() {
                    "': no preferences store, the won level is not saved");
         return;
     }
-    prefs->CountUp("LevelNumber");
+    rb::AdvanceLevel(*prefs);
 }
 
 void TowerTrigger::ShowResult(const char* operation) {

@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "game/GameRegistry.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 #include "platform/services/LocalDevice.hpp"
 #include "platform/services/ServiceOverlay.hpp"

@@ -1,7 +1,8 @@
-#include "platform/sceneio/EngineComponents.hpp"
+#include "platform/EngineRegistry.hpp"
 
 #include "platform/animation/AnimationRegistry.hpp"
 #include "platform/physics/PhysicsRegistry.hpp"
+#include "platform/render/RenderRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/ui/UiRegistry.hpp"
 
@@ -10,6 +11,7 @@ namespace rb {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
 }
 

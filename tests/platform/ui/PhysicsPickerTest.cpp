@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsFixture.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/physics/PhysicsPicker.hpp"
+#include "platform/physics/PhysicsFixture.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/PhysicsPicker.hpp"
 
 namespace rb {
 using test::PhysicsScene;

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsPicker.hpp"
+#include "platform/ui/PhysicsPicker.hpp"
 
 #include <cmath>
 
