@@ -16,6 +16,7 @@
 
 #include "fight/AnimationControl.hpp"
 #include "fight/RobotsDeath.hpp"
+#include "game/ScenePaths.hpp"
 #include "game/ScreenSight.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -30,18 +31,9 @@ namespace {
 using test::Person;
 using test::ShippedGame;
 
-constexpr const char* kArmRow = "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row";
-constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
-constexpr const char* kArmSlot =
-    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L";
-constexpr const char* kLegSlot = "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R";
-constexpr const char* kTutorial = "AssemblyScreen/AssemblyCanvas/Tutorial/Overlay";
-constexpr const char* kStick = "JoystickCanv/Joystick";
-constexpr const char* kPushButton = "JoystickCanv/PushBtn";
-constexpr const char* kResult = "VictoryScreen/Result";
-constexpr const char* kGet = "VictoryScreen/Get";
-constexpr const char* kNext = "VictoryScreen/Next";
-constexpr const char* kNoThanks = "VictoryScreen/Get/NoThanks";
+using namespace scene_paths;
+const char* const kArmSlot = kArmSlots[0];
+const char* const kLegSlot = kLegSlots[1];
 // Pixels of sky the robot keeps from every edge of the screen on the assembly screen.
 constexpr float kMargin = 24;
 
@@ -186,8 +178,8 @@ class PersonPlays : public ::testing::Test {
         std::size_t broken = 0;
         const double start = person->Time();
         const UiRect stick = *sight::RectOf(scene.FindObject(kStick));
-        SceneObject* me = scene.FindObject("PlayerRobot/Body/Balance/Pelvis");
-        SceneObject* foe = scene.FindObject("EnemyRobot/Body/Balance/Pelvis");
+        SceneObject* me = scene.FindObject(kPlayerPelvis);
+        SceneObject* foe = scene.FindObject(kEnemyPelvis);
         Finger& finger = person->GetFinger();
         const Vec2 button = l.tower ? Person::Where(scene.FindObject(kPushButton)) : Vec2{};
         Animator& enemyMoves = *scene.Find<AnimationControl>()->animEnemy.Get();
