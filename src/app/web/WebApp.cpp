@@ -273,13 +273,12 @@ void WebApp::PointerDown(Vec2 p) {
     WebAudio::Unlock();
     if (pointerHeld_ || !game_) return;
     pointerHeld_ = true;
-    Input& input = game_->GetInput();
-    pressCaptured_ = screens_ && screens_->Press(p, input.ScreenSize());
-    if (!pressCaptured_) input.PointerDown(p.x, p.y);
+    // The input's cover (the services' screens) takes a press on the ad or a dialog.
+    game_->GetInput().PointerDown(p.x, p.y);
 }
 
 void WebApp::PointerMove(Vec2 p) {
-    if (!pointerHeld_ || pressCaptured_ || !game_) return;
+    if (!pointerHeld_ || !game_) return;
     game_->GetInput().PointerMove(p.x, p.y);
 }
 
@@ -287,10 +286,6 @@ void WebApp::PointerUp(Vec2 p) {
     WebAudio::Unlock();
     if (!pointerHeld_ || !game_) return;
     pointerHeld_ = false;
-    if (pressCaptured_) {
-        pressCaptured_ = false;
-        return;
-    }
     game_->GetInput().PointerUp(p.x, p.y);
 }
 
