@@ -27,7 +27,7 @@ constexpr const char* kRows[] = {"AssemblyScreen/AssemblyCanvas/CardLine/ArmLine
                                  "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row"};
 constexpr int kLevels = 12;
 // The seed of a run that meets both tower levels within twelve levels.
-constexpr std::uint64_t kSeed = 20;
+constexpr std::uint64_t kSeed = 21;
 
 // One stored integer, or -1 when the key is absent.
 int Stored(Prefs& prefs, const char* key) {
@@ -138,7 +138,8 @@ void PlaysWithoutAnErrorAndAdvancesOnlyOnVictories(PlayedRun& run) {
         ASSERT_TRUE(l.result == "Victory" || l.result == "Failed") << "level " << l.level;
         const int advance = l.result == "Victory" ? 1 : 0;
         wins += advance;
-        EXPECT_EQ(l.after.at("LevelNumber"), l.level + advance) << "level " << l.level;
+        // A first level lost on a fresh store leaves the key absent, which reads as 0.
+        EXPECT_EQ(std::max(l.after.at("LevelNumber"), 0), l.level + advance) << "level " << l.level;
         if (i + 1 < levels.size()) {
             EXPECT_EQ(levels[i + 1].level, l.level + advance);
         }

@@ -1,4 +1,4 @@
-#include "platform/render/TextBackdrop.hpp"
+#include "platform/ui/TextBackdrop.hpp"
 
 #include "platform/core/SceneObject.hpp"
 #include "platform/ui/Image.hpp"
