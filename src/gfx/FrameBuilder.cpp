@@ -86,6 +86,23 @@ float UnitScale(const UiDrawItem& item, Vec2 screen) {
     return s;
 }
 
+/// Whether `a` comes before `b` in depth-first hierarchy order (an object before its children,
+/// earlier siblings before later ones and their children).
+bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
+    if (a == b) return false;
+    std::vector<const SceneObject*> pa, pb;
+    for (const SceneObject* o = a; o; o = o->Parent()) pa.push_back(o);
+    for (const SceneObject* o = b; o; o = o->Parent()) pb.push_back(o);
+    auto ia = pa.rbegin(), ib = pb.rbegin();
+    if (*ia != *ib) return false;  // different roots: scene order is not known here
+    while (ia + 1 != pa.rend() && ib + 1 != pb.rend() && *(ia + 1) == *(ib + 1)) ++ia, ++ib;
+    if (ia + 1 == pa.rend()) return true;  // a is an ancestor of b
+    if (ib + 1 == pb.rend()) return false;
+    const auto& siblings = (*ia)->GetTransform().Children();
+    return std::find(siblings.begin(), siblings.end(), *(ia + 1)) <
+           std::find(siblings.begin(), siblings.end(), *(ib + 1));
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder(MeshLibrary& meshes, GlyphAtlas* atlas, RenderSettings settings)
@@ -288,50 +305,55 @@ void FrameBuilder::AddSky(const Camera& camera, RenderFrame& out) {
     out.background = {a, b, c, a, c, d};
 }
 
-void FrameBuilder::AddScreenParticles(Scene& scene, Vec2 screen) {
-    static const Color kConfetti[6] = {{0.98f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},
-                                       {0.25f, 0.8f, 0.4f, 1},   {0.22f, 0.55f, 0.98f, 1},
-                                       {0.72f, 0.38f, 0.95f, 1}, {1.0f, 0.5f, 0.15f, 1}};
+std::vector<FrameBuilder::ScreenParticles> FrameBuilder::FindScreenParticles(Scene& scene) {
+    std::vector<ScreenParticles> out;
     for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
         if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
         RectLayout* layout = ps->GetComponent<RectLayout>();
-        const Canvas* canvas = nullptr;
+        Canvas* canvas = nullptr;
         for (SceneObject* o = &ps->Owner(); o && !canvas; o = o->Parent())
             canvas = o->GetComponent<Canvas>();
-        if (!layout || !canvas) continue;
-        // Particles fly in reference units from the element's centre, +y up the screen.
-        const UiRect r = layout->ScreenRect();
-        const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        const float unit = canvas->Scale(screen);
-        const Vec3 origin = ps->GetTransform().Position();
-        const bool white = ps->color.r > 0.99f && ps->color.g > 0.99f && ps->color.b > 0.99f;
-        const float size =
-            (std::isfinite(ps->startSize) ? std::clamp(ps->startSize, 0.0f, 200.0f) : 10.0f) * unit;
-        const float life = std::isfinite(ps->lifetime) && ps->lifetime > 0 ? ps->lifetime : 1.0f;
-        const auto& particles = ps->Particles();
-        for (std::size_t i = 0; i < particles.size(); ++i) {
-            const ParticleSystem::Particle& p = particles[i];
-            const std::uint32_t h = Hash(static_cast<std::uint32_t>(i) * 2654435761U +
-                                         static_cast<std::uint32_t>(ps->seed));
-            Color c = white ? kConfetti[h % 6] : ps->color;
-            const float age = static_cast<float>(p.age) / life;
-            c.a *= std::clamp((1.0f - age) / 0.25f, 0.0f, 1.0f);
-            const Vec2 at{centre.x + (p.position.x - origin.x) * unit,
-                          centre.y - (p.position.y - origin.y) * unit};
-            const float spin =
-                static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
-            const float flip = 0.3f + 0.7f * std::fabs(std::cos(static_cast<float>(p.age) * 7.0f +
-                                                                static_cast<float>(h % 100)));
-            const float cs = std::cos(spin), sn = std::sin(spin);
-            const Vec2 ax{cs * size * 0.5f, sn * size * 0.5f};
-            const Vec2 ay{-sn * size * 0.3f * flip, cs * size * 0.3f * flip};
-            const Vec2 q[4] = {{at.x - ax.x - ay.x, at.y - ax.y - ay.y},
-                               {at.x + ax.x - ay.x, at.y + ax.y - ay.y},
-                               {at.x + ax.x + ay.x, at.y + ax.y + ay.y},
-                               {at.x - ax.x + ay.x, at.y - ax.y + ay.y}};
-            painter_.Quad(q, c);
-            ++screenParticles_;
-        }
+        if (layout && canvas) out.push_back({ps, layout, canvas});
+    }
+    return out;
+}
+
+void FrameBuilder::AddScreenParticles(const ScreenParticles& system, Vec2 screen) {
+    static const Color kConfetti[6] = {{0.98f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},
+                                       {0.25f, 0.8f, 0.4f, 1},   {0.22f, 0.55f, 0.98f, 1},
+                                       {0.72f, 0.38f, 0.95f, 1}, {1.0f, 0.5f, 0.15f, 1}};
+    ParticleSystem* ps = system.particles;
+    // Particles fly in reference units from the element's centre, +y up the screen.
+    const UiRect r = system.layout->ScreenRect();
+    const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const float unit = system.canvas->Scale(screen);
+    const Vec3 origin = ps->GetTransform().Position();
+    const bool white = ps->color.r > 0.99f && ps->color.g > 0.99f && ps->color.b > 0.99f;
+    const float size =
+        (std::isfinite(ps->startSize) ? std::clamp(ps->startSize, 0.0f, 200.0f) : 10.0f) * unit;
+    const float life = std::isfinite(ps->lifetime) && ps->lifetime > 0 ? ps->lifetime : 1.0f;
+    const auto& particles = ps->Particles();
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const ParticleSystem::Particle& p = particles[i];
+        const std::uint32_t h = Hash(static_cast<std::uint32_t>(i) * 2654435761U +
+                                     static_cast<std::uint32_t>(ps->seed));
+        Color c = white ? kConfetti[h % 6] : ps->color;
+        const float age = static_cast<float>(p.age) / life;
+        c.a *= std::clamp((1.0f - age) / 0.25f, 0.0f, 1.0f);
+        const Vec2 at{centre.x + (p.position.x - origin.x) * unit,
+                      centre.y - (p.position.y - origin.y) * unit};
+        const float spin = static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
+        const float flip = 0.3f + 0.7f * std::fabs(std::cos(static_cast<float>(p.age) * 7.0f +
+                                                            static_cast<float>(h % 100)));
+        const float cs = std::cos(spin), sn = std::sin(spin);
+        const Vec2 ax{cs * size * 0.5f, sn * size * 0.5f};
+        const Vec2 ay{-sn * size * 0.3f * flip, cs * size * 0.3f * flip};
+        const Vec2 q[4] = {{at.x - ax.x - ay.x, at.y - ax.y - ay.y},
+                           {at.x + ax.x - ay.x, at.y + ax.y - ay.y},
+                           {at.x + ax.x + ay.x, at.y + ax.y + ay.y},
+                           {at.x - ax.x + ay.x, at.y - ax.y + ay.y}};
+        painter_.Quad(q, c);
+        ++screenParticles_;
     }
 }
 
@@ -374,12 +396,34 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
             ++out.counts.worldUiItems;
         }
     }
+    // Particles under a canvas are drawn at their object's place among the canvas's elements:
+    // confetti placed before the buttons flies behind their labels.
+    screenParticles_ = 0;
+    std::vector<ScreenParticles> pending = FindScreenParticles(scene);
+    const Canvas* lastCanvas = nullptr;
+    auto drawDue = [&](const UiDrawItem* next) {
+        for (auto it = pending.begin(); it != pending.end();) {
+            // Due before the next element of its own canvas that follows it, or once the
+            // canvases drawn after its own begin.
+            const bool due = !next || (it->canvas == next->canvas
+                                           ? HierarchyBefore(&it->particles->Owner(), next->object)
+                                           : it->canvas == lastCanvas ||
+                                                 it->canvas->sortOrder < next->canvas->sortOrder);
+            if (!due) {
+                ++it;
+                continue;
+            }
+            AddScreenParticles(*it, screen);
+            it = pending.erase(it);
+        }
+    };
     for (const UiDrawItem& item : UiDrawList::Build(scene, screen)) {
+        if (!pending.empty()) drawDue(&item);
         painter_.Item(item, UnitScale(item, screen));
+        lastCanvas = item.canvas;
         ++out.counts.uiItems;
     }
-    screenParticles_ = 0;
-    AddScreenParticles(scene, screen);
+    drawDue(nullptr);
     out.counts.particles += screenParticles_;
     if (screens) screens->Paint(painter_, screen, now);
     out.ui = painter_.Vertices();

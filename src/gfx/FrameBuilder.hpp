@@ -12,6 +12,9 @@
 namespace rb {
 
 class Camera;
+class Canvas;
+class ParticleSystem;
+class RectLayout;
 class Scene;
 class ServiceScreens;
 
@@ -58,8 +61,14 @@ class FrameBuilder {
   private:
     void AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out);
     void AddSky(const Camera& camera, RenderFrame& out);
-    /// Particle systems under a canvas, drawn over the UI in the canvas's reference units.
-    void AddScreenParticles(Scene& scene, Vec2 screen);
+    /// A live particle system under a canvas, drawn in the canvas's reference units.
+    struct ScreenParticles {
+        ParticleSystem* particles;
+        RectLayout* layout;
+        const Canvas* canvas;
+    };
+    static std::vector<ScreenParticles> FindScreenParticles(Scene& scene);
+    void AddScreenParticles(const ScreenParticles& system, Vec2 screen);
     void AddShadows(Scene& scene, RenderFrame& out);
     void AddParticles(Scene& scene, const Quat& cameraRotation, RenderFrame& out);
     MeshLibrary& meshes_;

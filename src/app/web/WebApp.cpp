@@ -298,6 +298,7 @@ void WebApp::Frame(double nowMs) {
     // A hidden page runs no frames, as a phone's app in the background (browsers stop the
     // animation frames of hidden tabs, but not every frame, iframe or browser does).
     if (hidden_) return;
+    const double startMs = emscripten_get_now();
     if (bot_) {
         // The scripted player runs the same fixed steps as `ragbots sim`, several per frame.
         if (steps_ == 0) {
@@ -315,11 +316,16 @@ void WebApp::Frame(double nowMs) {
         game_->Frame(dt);
     }
     lastMs_ = nowMs;
+    const double steppedMs = emscripten_get_now();
+    stepMs_ += steppedMs - startMs;
     if (contextLost_ || !renderer_) return;
     Scene& scene = game_->GetScene();
     builder_->Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                     scene.GetClock().UnscaledTime(), frame_);
+    const double builtMs = emscripten_get_now();
     renderer_->Draw(frame_, meshes_, atlas_.get(), width_, height_);
+    buildMs_ += builtMs - steppedMs;
+    drawMs_ += emscripten_get_now() - builtMs;
     if (++frames_ == 1) rb_first_frame();
 }
 
@@ -370,7 +376,9 @@ std::string WebApp::StateJson() {
            std::to_string(width_) + "," + std::to_string(height_) + "]" + ",\"player\":" + player +
            ",\"arms\":" + cards(kArmRow) + ",\"legs\":" + cards(kLegRow) +
            ",\"joystick\":" + rect(Shown(scene, kJoystick)) + ",\"audio\":\"" + WebAudio::State() +
-           "\"" + ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
+           "\"" + ",\"errors\":" + std::to_string(Log::ErrorCount()) +
+           ",\"cpu\":{\"step\":" + Number(stepMs_) + ",\"build\":" + Number(buildMs_) +
+           ",\"draw\":" + Number(drawMs_) + "}}";
 }
 
 }  // namespace rb
