@@ -3,7 +3,6 @@
 #include <fstream>
 #include <system_error>
 
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #ifndef RAGBOTS_FONT_FILE

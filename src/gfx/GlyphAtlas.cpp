@@ -1,19 +1,46 @@
 #include "gfx/GlyphAtlas.hpp"
 
+#include <stb/stb_rect_pack.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace rb {
 
+/// stb_rect_pack's skyline over the texture. Every rectangle asks for one pixel more each way
+/// and the packing area is one pixel larger than the texture, so glyphs keep a free pixel to
+/// their right and below yet may touch the texture's far edges.
+struct GlyphAtlas::Packer {
+    static constexpr int kPadding = 1;
+    stbrp_context context{};
+    std::vector<stbrp_node> nodes;
+
+    explicit Packer(int size) : nodes(static_cast<std::size_t>(size + kPadding)) { Clear(); }
+    void Clear() {
+        int side = static_cast<int>(nodes.size());
+        stbrp_init_target(&context, side, side, nodes.data(), side);
+    }
+    struct Spot {
+        int x = 0, y = 0;
+    };
+    std::optional<Spot> Insert(int w, int h) {
+        stbrp_rect rect{};
+        rect.w = w + kPadding;
+        rect.h = h + kPadding;
+        if (!stbrp_pack_rects(&context, &rect, 1) || !rect.was_packed) return std::nullopt;
+        return Spot{rect.x, rect.y};
+    }
+};
+
 GlyphAtlas::GlyphAtlas(std::shared_ptr<const Font> font, int size)
-    : font_(std::move(font)), size_(std::max(size, 16)), packer_(size_, size_, 1) {
+    : font_(std::move(font)), size_(std::max(size, 16)), packer_(std::make_unique<Packer>(size_)) {
     pixels_.assign(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
-    // A white texel at (0, 0) for anything drawn solid through the text path.
-    (void)packer_.Insert(2, 2);
-    pixels_[0] = pixels_[1] = pixels_[static_cast<std::size_t>(size_)] =
-        pixels_[static_cast<std::size_t>(size_) + 1] = 255;
+    Reset();
 }
+
+GlyphAtlas::~GlyphAtlas() = default;
 
 int GlyphAtlas::PixelSize(float pixels) {
     if (!std::isfinite(pixels)) return kMinPixels;
@@ -23,9 +50,11 @@ int GlyphAtlas::PixelSize(float pixels) {
 
 void GlyphAtlas::Reset() {
     glyphs_.clear();
-    packer_.Clear();
+    packer_->Clear();
     std::fill(pixels_.begin(), pixels_.end(), 0);
-    (void)packer_.Insert(2, 2);
+    // A white texel at (0, 0) for anything drawn solid through the text path: the first
+    // rectangle on an empty skyline goes to the corner.
+    (void)packer_->Insert(2, 2);
     pixels_[0] = pixels_[1] = pixels_[static_cast<std::size_t>(size_)] =
         pixels_[static_cast<std::size_t>(size_) + 1] = 255;
     ++version_;
@@ -49,7 +78,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t codepoint, int pixels) {
     g.xOffset = bitmap.xOffset;
     g.yOffset = bitmap.yOffset;
     if (bitmap.width > 0) {
-        std::optional<AtlasPacker::Spot> spot = packer_.Insert(bitmap.width, bitmap.height);
+        std::optional<Packer::Spot> spot = packer_->Insert(bitmap.width, bitmap.height);
         if (!spot) {
             overflowed_ = true;
             return nullptr;

@@ -5,13 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx/AtlasPacker.hpp"
 #include "gfx/Font.hpp"
 
 namespace rb {
 
 /// Glyphs of one font rendered on demand into a square one-byte-per-pixel texture, keyed by
-/// code point and whole pixel size. When a glyph finds no room the atlas is marked full: that
+/// code point and whole pixel size, placed by stb_rect_pack with a pixel free to the right of
+/// and below each glyph. When a glyph finds no room the atlas is marked full: that
 /// glyph is left out of this frame and the next BeginFrame starts the atlas afresh.
 class GlyphAtlas {
   public:
@@ -28,6 +28,9 @@ class GlyphAtlas {
     };
 
     GlyphAtlas(std::shared_ptr<const Font> font, int size = kDefaultSize);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     /// Call once per frame before drawing text: starts afresh if the last frame overflowed.
     void BeginFrame();
@@ -47,10 +50,11 @@ class GlyphAtlas {
     bool Overflowed() const { return overflowed_; }
 
   private:
+    struct Packer;
     void Reset();
     std::shared_ptr<const Font> font_;
     int size_;
-    AtlasPacker packer_;
+    std::unique_ptr<Packer> packer_;
     std::vector<std::uint8_t> pixels_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::uint64_t version_ = 1;

@@ -7,7 +7,7 @@
 
 namespace rb {
 
-/// Writes 8-bit RGBA images as PNG files (uncompressed deflate blocks: large but simple).
+/// Writes 8-bit RGBA images as PNG files (deflate-compressed by stb_image_write).
 class PngWriter {
   public:
     /// The PNG file's bytes for width x height pixels, rows top down, 4 bytes per pixel.
@@ -18,9 +18,6 @@ class PngWriter {
     /// *error set when it cannot.
     static bool Write(const std::filesystem::path& path, int width, int height,
                       const std::vector<std::uint8_t>& rgba, std::string* error);
-    /// CRC-32 (as PNG chunks use) and Adler-32 (as zlib streams use) of bytes.
-    static std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
-    static std::uint32_t Adler32(const std::uint8_t* data, std::size_t size);
 };
 
 }  // namespace rb

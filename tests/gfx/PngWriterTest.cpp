@@ -24,15 +24,8 @@ std::vector<std::uint8_t> Pattern(int w, int h) {
     return px;
 }
 
-TEST(PngWriterTest, ChecksumsMatchTheirDefinitions) {
-    const std::string iend = "IEND", wiki = "Wikipedia";
-    EXPECT_EQ(PngWriter::Crc32(reinterpret_cast<const std::uint8_t*>(iend.data()), 4), 0xAE426082u);
-    EXPECT_EQ(PngWriter::Adler32(reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()),
-              0x11E60398u);
-}
-
 TEST(PngWriterTest, AnIndependentDecoderReadsBackEveryPixel) {
-    // 1 x 1, a few rows, and one large enough to need several stored blocks.
+    // 1 x 1, a few rows, and one larger than a deflate window.
     for (auto [w, h] : {std::pair{1, 1}, std::pair{5, 3}, std::pair{300, 120}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         std::vector<std::uint8_t> pixels = Pattern(w, h);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <random>
 
-#include "gfx/AtlasPacker.hpp"
 #include "gfx/GlyphAtlas.hpp"
 #include "gfx/TextLayout.hpp"
 #include "gfx/Utf8.hpp"
@@ -146,39 +145,38 @@ TEST_F(TextLayoutTest, AFullAtlasDropsGlyphsForOneFrameThenStartsAfresh) {
     EXPECT_EQ(again.glyphs.size(), 2u);
 }
 
-TEST(AtlasPackerTest, PlacesWithoutOverlapUntilFull) {
-    AtlasPacker packer(256, 256, 1);
+TEST_F(TextLayoutTest, GlyphsFillTheAtlasApartAndLeaveTheWhiteCorner) {
+    GlyphAtlas atlas(font_, 256);
     std::mt19937 rng(3);
-    std::uniform_int_distribution<int> side(4, 40);
+    std::uniform_int_distribution<int> letter('!', '~'), size(8, 60);
     struct Box {
         int x, y, w, h;
     };
-    std::vector<Box> placed;
-    int failures = 0;
-    for (int i = 0; i < 400; ++i) {
-        int w = side(rng), h = side(rng);
-        auto spot = packer.Insert(w, h);
-        if (!spot) {
-            ++failures;
-            continue;
-        }
-        EXPECT_GE(spot->x, 0);
-        EXPECT_GE(spot->y, 0);
-        EXPECT_LE(spot->x + w, 256);
-        EXPECT_LE(spot->y + h, 256);
+    std::vector<Box> placed{{0, 0, 2, 2}};  // the white texel
+    for (int i = 0; i < 400 && !atlas.Overflowed(); ++i) {
+        const GlyphAtlas::Glyph* g = atlas.Find(static_cast<char32_t>(letter(rng)), size(rng));
+        if (!g || g->width == 0) continue;
+        SCOPED_TRACE("glyph " + std::to_string(i) + " at " + std::to_string(g->x) + "," +
+                     std::to_string(g->y));
+        EXPECT_LE(g->x + g->width, 256);
+        EXPECT_LE(g->y + g->height, 256);
+        bool seen = false;
         for (const Box& o : placed) {
-            bool apart = spot->x + w + 1 <= o.x || o.x + o.w + 1 <= spot->x ||
-                         spot->y + h + 1 <= o.y || o.y + o.h + 1 <= spot->y;
-            ASSERT_TRUE(apart) << "overlap at " << spot->x << "," << spot->y;
+            if (o.x == g->x && o.y == g->y && o.w == g->width && o.h == g->height) seen = true;
+            if (seen) break;
+            bool apart = g->x + g->width + 1 <= o.x || o.x + o.w + 1 <= g->x ||
+                         g->y + g->height + 1 <= o.y || o.y + o.h + 1 <= g->y;
+            ASSERT_TRUE(apart);
         }
-        placed.push_back({spot->x, spot->y, w, h});
+        if (!seen) placed.push_back({g->x, g->y, g->width, g->height});
     }
-    EXPECT_GT(failures, 0);
-    EXPECT_GT(placed.size(), 40u);
-    EXPECT_FALSE(packer.Insert(300, 4));
-    EXPECT_FALSE(packer.Insert(0, 4));
-    packer.Clear();
-    EXPECT_TRUE(packer.Insert(256, 256));
+    EXPECT_TRUE(atlas.Overflowed());
+    EXPECT_GT(placed.size(), 20u);
+    const std::vector<std::uint8_t>& px = atlas.Pixels();
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 255);
+    EXPECT_EQ(px[256], 255);
+    EXPECT_EQ(px[257], 255);
 }
 
 TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {

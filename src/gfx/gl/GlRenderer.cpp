@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 
 #include "gfx/GlyphAtlas.hpp"
 #include "gfx/MeshLibrary.hpp"
@@ -231,9 +232,32 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+/// One vertex attribute of a stream: components, their type, and the byte offset in a vertex.
+struct Attribute {
+    GLint size;
+    GLenum type;
+    std::size_t offset;
+};
+
 /// A vertex buffer refilled every frame, with its vertex array.
 struct Stream {
     GLuint vao = 0, vbo = 0;
+    /// Creates the buffers; attribute i reads attributes[i] from vertices of `stride` bytes
+    /// (unsigned bytes are normalised to 0..1).
+    void Create(GLsizei stride, std::initializer_list<Attribute> attributes) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        GLuint index = 0;
+        for (const Attribute& a : attributes) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, a.size, a.type,
+                                  a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, stride,
+                                  Offset(a.offset));
+            ++index;
+        }
+    }
     void Upload(const void* data, std::size_t bytes) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
@@ -252,6 +276,11 @@ struct GlRenderer::Impl {
     GLuint atlasTexture = 0;
     std::uint64_t atlasVersion = 0;
     std::vector<MeshInstance> instanceScratch;
+    /// Where each batch's instances start in the instance buffer this frame.
+    struct BatchRanges {
+        std::size_t outlines, opaque, transparent;
+    };
+    std::vector<BatchRanges> ranges;
 
     ~Impl() {
         for (GpuMesh& m : meshes) {
@@ -318,6 +347,172 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, pattern)));
     }
+
+    /// Viewport, clear colour and depth, and the blend rule every blended pass uses.
+    static void ClearTarget(const RenderFrame& frame, int width, int height) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        Color clear = frame.hasCamera ? frame.clearColor : Color{0.1f, 0.1f, 0.12f, 1};
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    /// Copies the library's meshes the GPU does not have yet.
+    void UploadNewMeshes(const MeshLibrary& library) {
+        while (meshes.size() < library.Count())
+            UploadMesh(library.Get(static_cast<int>(meshes.size())));
+    }
+
+    /// Every instance of the frame in one buffer: per batch its outlines, opaque, transparent.
+    void UploadInstances(const RenderFrame& frame) {
+        instanceScratch.clear();
+        ranges.clear();
+        ranges.reserve(frame.batches.size());
+        auto append = [this](const std::vector<MeshInstance>& list) {
+            std::size_t first = instanceScratch.size();
+            instanceScratch.insert(instanceScratch.end(), list.begin(), list.end());
+            return first;
+        };
+        for (const MeshBatch& b : frame.batches) {
+            BatchRanges r{};
+            r.outlines = append(b.outlines);
+            r.opaque = append(b.opaque);
+            r.transparent = append(b.transparent);
+            ranges.push_back(r);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instanceScratch.size() * sizeof(MeshInstance)),
+                     instanceScratch.data(), GL_STREAM_DRAW);
+    }
+
+    /// The mesh program with the frame's camera and light, depth tested, culled, unblended.
+    void UseMeshProgram(const RenderFrame& frame, int width, int height) const {
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, frame.viewProjection.m);
+        glUniform2f(meshViewport, static_cast<float>(width), static_cast<float>(height));
+        glUniform3f(meshLight, frame.lightDirection.x, frame.lightDirection.y,
+                    frame.lightDirection.z);
+        glUniform3f(meshCamera, frame.cameraPosition.x, frame.cameraPosition.y,
+                    frame.cameraPosition.z);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+    }
+
+    /// One instanced draw per batch of the instances `list` names (outlines, opaque or
+    /// transparent), with the mesh program bound.
+    void DrawBatches(const RenderFrame& frame, std::vector<MeshInstance> MeshBatch::*list,
+                     std::size_t BatchRanges::*first, Stats& stats) {
+        for (std::size_t i = 0; i < frame.batches.size(); ++i) {
+            const MeshBatch& b = frame.batches[i];
+            std::size_t count = (b.*list).size();
+            if (count == 0) continue;
+            if (b.meshId < 0 || static_cast<std::size_t>(b.meshId) >= meshes.size()) continue;
+            const GpuMesh& g = meshes[static_cast<std::size_t>(b.meshId)];
+            // The world is left-handed (+z into the screen): outward faces wind clockwise on
+            // screen, and the other way round for mirrored copies.
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(g.vao);
+            BindInstances(ranges[i].*first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(count);
+        }
+    }
+
+    /// Outline hulls: their back faces only, under the meshes drawn next.
+    void DrawOutlines(const RenderFrame& frame, Stats& stats) {
+        glUniform1f(meshOutline, 1.0f);
+        glCullFace(GL_FRONT);
+        DrawBatches(frame, &MeshBatch::outlines, &BatchRanges::outlines, stats);
+    }
+
+    void DrawOpaque(const RenderFrame& frame, Stats& stats) {
+        glUniform1f(meshOutline, 0.0f);
+        glCullFace(GL_BACK);
+        DrawBatches(frame, &MeshBatch::opaque, &BatchRanges::opaque, stats);
+    }
+
+    /// The sky after the opaque meshes, on the far plane: only the pixels no mesh covers are
+    /// shaded (a software rasteriser pays for every pixel it fills).
+    void DrawSky(const RenderFrame& frame, Stats& stats) {
+        if (frame.background.empty()) return;
+        glDisable(GL_CULL_FACE);
+        UseUiProgram(frame, 1.0f);
+        DrawTriangles(ui, frame.background, stats);
+        glEnable(GL_CULL_FACE);
+    }
+
+    /// Contact shadows, pulled towards the camera so they win over the ground they lie on.
+    void DrawShadows(const RenderFrame& frame, Stats& stats) {
+        if (frame.shadows.empty()) return;
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        glUseProgram(shadowProgram);
+        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, frame.viewProjection.m);
+        DrawTriangles(shadows, frame.shadows, stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+    }
+
+    void DrawTransparent(const RenderFrame& frame, Stats& stats) {
+        glUseProgram(meshProgram);
+        glCullFace(GL_BACK);
+        DrawBatches(frame, &MeshBatch::transparent, &BatchRanges::transparent, stats);
+    }
+
+    void DrawParticles(const RenderFrame& frame, Stats& stats) {
+        if (frame.particles.empty()) return;
+        glDisable(GL_CULL_FACE);
+        glUseProgram(particleProgram);
+        glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, frame.viewProjection.m);
+        DrawTriangles(particles, frame.particles, stats);
+    }
+
+    /// The whole UI in one draw over everything, with the glyph atlas refreshed if it changed.
+    void DrawUi(const RenderFrame& frame, const GlyphAtlas* atlas, Stats& stats) {
+        if (frame.ui.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        UseUiProgram(frame, 0.0f);
+        if (atlas && atlas->Version() != atlasVersion) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Size(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, atlas->Pixels().data());
+            atlasVersion = atlas->Version();
+        }
+        DrawTriangles(ui, frame.ui, stats);
+    }
+
+    /// The UI program over the frame's screen, the atlas bound, drawing at `depth` (0 near,
+    /// 1 on the far plane).
+    void UseUiProgram(const RenderFrame& frame, float depth) const {
+        glUseProgram(uiProgram);
+        glUniform2f(uiScreen, frame.screen.x > 0 ? frame.screen.x : 1.0f,
+                    frame.screen.y > 0 ? frame.screen.y : 1.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glUniform1i(uiAtlas, 0);
+        glUniform1f(uiDepth, depth);
+    }
+
+    /// Refills a stream with the vertices and draws them as triangles.
+    template <class Vertex>
+    static void DrawTriangles(Stream& stream, const std::vector<Vertex>& vertices, Stats& stats) {
+        glBindVertexArray(stream.vao);
+        stream.Upload(vertices.data(), vertices.size() * sizeof(Vertex));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long>(vertices.size() / 3);
+    }
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -353,39 +548,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     m.uiDepth = glGetUniformLocation(m.uiProgram, "uDepth");
 
     glGenBuffers(1, &m.instanceBuffer);
-    for (Stream* s : {&m.shadows, &m.particles, &m.ui}) {
-        glGenVertexArrays(1, &s->vao);
-        glGenBuffers(1, &s->vbo);
-    }
-    glBindVertexArray(m.shadows.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.shadows.vbo);
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
-                          Offset(offsetof(ShadowVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
-                          Offset(offsetof(ShadowVertex, u)));
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
-                          Offset(offsetof(ShadowVertex, strength)));
-    glBindVertexArray(m.particles.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.particles.vbo);
-    for (GLuint a = 0; a < 2; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          Offset(offsetof(ParticleVertex, x)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
-                          Offset(offsetof(ParticleVertex, r)));
-    glBindVertexArray(m.ui.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.ui.vbo);
-    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, r)));
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, centerX)));
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, radius)));
+    m.shadows.Create(sizeof(ShadowVertex), {{3, GL_FLOAT, offsetof(ShadowVertex, x)},
+                                            {2, GL_FLOAT, offsetof(ShadowVertex, u)},
+                                            {1, GL_FLOAT, offsetof(ShadowVertex, strength)}});
+    m.particles.Create(sizeof(ParticleVertex),
+                       {{3, GL_FLOAT, offsetof(ParticleVertex, x)},
+                        {4, GL_UNSIGNED_BYTE, offsetof(ParticleVertex, r)}});
+    m.ui.Create(sizeof(UiVertex), {{2, GL_FLOAT, offsetof(UiVertex, x)},
+                                   {2, GL_FLOAT, offsetof(UiVertex, u)},
+                                   {4, GL_UNSIGNED_BYTE, offsetof(UiVertex, r)},
+                                   {4, GL_FLOAT, offsetof(UiVertex, centerX)},
+                                   {2, GL_FLOAT, offsetof(UiVertex, radius)}});
     glBindVertexArray(0);
 
     glGenTextures(1, &m.atlasTexture);
@@ -405,151 +578,22 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
                                    const GlyphAtlas* atlas, int width, int height) {
     Impl& m = *impl_;
     Stats stats;
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    Color clear = frame.hasCamera ? frame.clearColor : Color{0.1f, 0.1f, 0.12f, 1};
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    auto useUi = [&]() {
-        glUseProgram(m.uiProgram);
-        glUniform2f(m.uiScreen, frame.screen.x > 0 ? frame.screen.x : 1.0f,
-                    frame.screen.y > 0 ? frame.screen.y : 1.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
-        glUniform1i(m.uiAtlas, 0);
-        glUniform1f(m.uiDepth, 0.0f);
-    };
+    m.ClearTarget(frame, width, height);
     if (frame.hasCamera) {
-        while (m.meshes.size() < meshes.Count())
-            m.UploadMesh(meshes.Get(static_cast<int>(m.meshes.size())));
-        // Every instance of the frame in one buffer: per batch its outlines, opaque, transparent.
-        m.instanceScratch.clear();
-        struct Range {
-            std::size_t outlines, opaque, transparent;
-        };
-        std::vector<Range> ranges;
-        ranges.reserve(frame.batches.size());
-        for (const MeshBatch& b : frame.batches) {
-            Range r{};
-            r.outlines = m.instanceScratch.size();
-            m.instanceScratch.insert(m.instanceScratch.end(), b.outlines.begin(), b.outlines.end());
-            r.opaque = m.instanceScratch.size();
-            m.instanceScratch.insert(m.instanceScratch.end(), b.opaque.begin(), b.opaque.end());
-            r.transparent = m.instanceScratch.size();
-            m.instanceScratch.insert(m.instanceScratch.end(), b.transparent.begin(),
-                                     b.transparent.end());
-            ranges.push_back(r);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(m.instanceScratch.size() * sizeof(MeshInstance)),
-                     m.instanceScratch.data(), GL_STREAM_DRAW);
-
-        glUseProgram(m.meshProgram);
-        glUniformMatrix4fv(m.meshViewProj, 1, GL_FALSE, frame.viewProjection.m);
-        glUniform2f(m.meshViewport, static_cast<float>(width), static_cast<float>(height));
-        glUniform3f(m.meshLight, frame.lightDirection.x, frame.lightDirection.y,
-                    frame.lightDirection.z);
-        glUniform3f(m.meshCamera, frame.cameraPosition.x, frame.cameraPosition.y,
-                    frame.cameraPosition.z);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-
-        auto drawList = [&](std::size_t i, std::size_t first, std::size_t count) {
-            if (count == 0) return;
-            const MeshBatch& b = frame.batches[i];
-            if (b.meshId < 0 || static_cast<std::size_t>(b.meshId) >= m.meshes.size()) return;
-            const GpuMesh& g = m.meshes[static_cast<std::size_t>(b.meshId)];
-            // The world is left-handed (+z into the screen): outward faces wind clockwise on
-            // screen, and the other way round for mirrored copies.
-            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-            glBindVertexArray(g.vao);
-            m.BindInstances(first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(count));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(count);
-        };
-        // Outline hulls: their back faces only, under the meshes drawn next.
-        glUniform1f(m.meshOutline, 1.0f);
-        glCullFace(GL_FRONT);
-        for (std::size_t i = 0; i < frame.batches.size(); ++i)
-            drawList(i, ranges[i].outlines, frame.batches[i].outlines.size());
-        glUniform1f(m.meshOutline, 0.0f);
-        glCullFace(GL_BACK);
-        for (std::size_t i = 0; i < frame.batches.size(); ++i)
-            drawList(i, ranges[i].opaque, frame.batches[i].opaque.size());
-
+        m.UploadNewMeshes(meshes);
+        m.UploadInstances(frame);
+        m.UseMeshProgram(frame, width, height);
+        m.DrawOutlines(frame, stats);
+        m.DrawOpaque(frame, stats);
         glDepthMask(GL_FALSE);
-        // The sky after the opaque meshes, on the far plane: only the pixels no mesh covers
-        // are shaded (a software rasteriser pays for every pixel it fills).
-        if (!frame.background.empty()) {
-            glDisable(GL_CULL_FACE);
-            useUi();
-            glUniform1f(m.uiDepth, 1.0f);
-            glBindVertexArray(m.ui.vao);
-            m.ui.Upload(frame.background.data(), frame.background.size() * sizeof(UiVertex));
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.background.size()));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<long>(frame.background.size() / 3);
-            glEnable(GL_CULL_FACE);
-        }
+        m.DrawSky(frame, stats);
         glEnable(GL_BLEND);
-        if (!frame.shadows.empty()) {
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -2.0f);
-            glUseProgram(m.shadowProgram);
-            glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, frame.viewProjection.m);
-            glBindVertexArray(m.shadows.vao);
-            m.shadows.Upload(frame.shadows.data(), frame.shadows.size() * sizeof(ShadowVertex));
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.shadows.size()));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<long>(frame.shadows.size() / 3);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glEnable(GL_CULL_FACE);
-        }
-        glUseProgram(m.meshProgram);
-        glCullFace(GL_BACK);
-        for (std::size_t i = 0; i < frame.batches.size(); ++i)
-            drawList(i, ranges[i].transparent, frame.batches[i].transparent.size());
-        if (!frame.particles.empty()) {
-            glDisable(GL_CULL_FACE);
-            glUseProgram(m.particleProgram);
-            glUniformMatrix4fv(m.particleViewProj, 1, GL_FALSE, frame.viewProjection.m);
-            glBindVertexArray(m.particles.vao);
-            m.particles.Upload(frame.particles.data(),
-                               frame.particles.size() * sizeof(ParticleVertex));
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.particles.size()));
-            ++stats.drawCalls;
-            stats.triangles += static_cast<long>(frame.particles.size() / 3);
-        }
+        m.DrawShadows(frame, stats);
+        m.DrawTransparent(frame, stats);
+        m.DrawParticles(frame, stats);
         glDepthMask(GL_TRUE);
     }
-
-    if (!frame.ui.empty()) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        useUi();
-        if (atlas && atlas->Version() != m.atlasVersion) {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Size(), atlas->Size(), 0, GL_RED,
-                         GL_UNSIGNED_BYTE, atlas->Pixels().data());
-            m.atlasVersion = atlas->Version();
-        }
-        glBindVertexArray(m.ui.vao);
-        m.ui.Upload(frame.ui.data(), frame.ui.size() * sizeof(UiVertex));
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.ui.size()));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<long>(frame.ui.size() / 3);
-    }
+    m.DrawUi(frame, atlas, stats);
     glBindVertexArray(0);
     return stats;
 }
