@@ -46,7 +46,7 @@ try {
       const n = after.frames - before.frames;
       const per = (key) => ((after.cpu[key] - before.cpu[key]) / n).toFixed(2);
       line += `; main thread per frame: step ${per('step')} ms, build ${per('build')} ms, ` +
-        `GL calls ${per('draw')} ms; screen ${after.screen}`;
+        `GL calls ${per('draw')} ms; multisampled ${after.multisampled}; screen ${after.screen}`;
     } else if (after) {
       line += `; screen ${after.screen}`;
     }

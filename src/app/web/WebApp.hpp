@@ -47,7 +47,8 @@ class WebApp {
     /// A small read-only view of the game for tests and tools, as JSON: level, screen, the
     /// cards' and the joystick's rectangles in CSS pixels of the canvas, the player's position,
     /// "audio", the state of the page's audio context, and "cpu", the main thread's milliseconds
-    /// so far in the game's steps, the frame building and the GL calls.
+    /// so far in the game's steps, the frame building and the GL calls, and "multisampled",
+    /// whether the canvas is drawn with multisampling (not on a software rasteriser).
     std::string StateJson();
 
   private:
@@ -79,6 +80,8 @@ class WebApp {
     /// the GL calls (for frame-rate measurements; the GPU's own work is not in them).
     double stepMs_ = 0, buildMs_ = 0, drawMs_ = 0;
     bool contextLost_ = false;
+    /// The browser draws WebGL in software: the canvas is drawn without multisampling.
+    bool softwareGl_ = false;
     bool hidden_ = false;
     bool pointerHeld_ = false;
     bool pressCaptured_ = false;
