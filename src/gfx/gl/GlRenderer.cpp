@@ -80,12 +80,12 @@ float KeyLight() {
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = uShadowSpread;
     float z = p.z - 0.002;
-    float lit = texture(uShadowMap, vec3(p.x - d, p.y - 0.4 * d, z)) +
-                texture(uShadowMap, vec3(p.x + d, p.y + 0.4 * d, z));
+    float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - 0.4 * d, z), 0.0) +
+                textureLod(uShadowMap, vec3(p.x + d, p.y + 0.4 * d, z), 0.0);
     // Most of the ground is in the open: two lit comparisons settle it.
     if (lit > 1.999) return 1.0;
-    lit += texture(uShadowMap, vec3(p.x - 0.4 * d, p.y + d, z)) +
-           texture(uShadowMap, vec3(p.x + 0.4 * d, p.y - d, z));
+    lit += textureLod(uShadowMap, vec3(p.x - 0.4 * d, p.y + d, z), 0.0) +
+           textureLod(uShadowMap, vec3(p.x + 0.4 * d, p.y - d, z), 0.0);
     return mix(1.0, lit * 0.25, uShadowStrength);
 }
 void main() {
