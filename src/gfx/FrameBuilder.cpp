@@ -174,6 +174,7 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
         const std::size_t own = batchFor(entry.id);
         MeshBatch& batch = out.batches[own];
         (opaque ? batch.opaque : batch.transparent).push_back(inst);
+        if (inst.pattern > 0) batch.drawLast = true;
         if (casts) {
             // Drawn into the shadow map as its coarse stand-in, in a batch of that mesh.
             const MeshLibrary::Entry standIn =

@@ -28,6 +28,9 @@ struct MeshBatch {
     /// True for copies whose world matrix mirrors (negative determinant): their triangles run
     /// the other way round on screen.
     bool mirrored = false;
+    /// Drawn after the other opaque batches (the ground, which covers most of the screen: what
+    /// stands on it is drawn first, so the depth test spares the ground's pixels behind it).
+    bool drawLast = false;
     std::vector<MeshInstance> opaque;
     /// Copies with a colour alpha below 1, blended over the opaque scene.
     std::vector<MeshInstance> transparent;

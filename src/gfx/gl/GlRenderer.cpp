@@ -527,12 +527,19 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
 
-    /// One instanced draw per batch of the instances `list` names (outlines, opaque or
-    /// transparent), with the mesh program bound.
+    /// One instanced draw per batch of the instances `list` names (outlines, opaque, transparent
+    /// or casters), with the mesh program bound; the batches marked drawLast after the others.
     void DrawBatches(const RenderFrame& frame, std::vector<MeshInstance> MeshBatch::*list,
                      std::size_t BatchRanges::*first, Stats& stats) {
+        DrawBatches(frame, list, first, false, stats);
+        DrawBatches(frame, list, first, true, stats);
+    }
+    /// The batches of one side of `drawLast`.
+    void DrawBatches(const RenderFrame& frame, std::vector<MeshInstance> MeshBatch::*list,
+                     std::size_t BatchRanges::*first, bool last, Stats& stats) {
         for (std::size_t i = 0; i < frame.batches.size(); ++i) {
             const MeshBatch& b = frame.batches[i];
+            if (b.drawLast != last) continue;
             std::size_t count = (b.*list).size();
             if (count == 0) continue;
             if (b.meshId < 0 || static_cast<std::size_t>(b.meshId) >= meshes.size()) continue;
