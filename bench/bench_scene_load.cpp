@@ -6,7 +6,7 @@
 
 #include "../tests/platform/sceneio/SceneTestComponents.hpp"
 #include "game/GameRegistry.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace {

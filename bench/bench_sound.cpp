@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "fight/FightSounds.hpp"
-#include "flow/MenuSounds.hpp"
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
-#include "game/SoundBank.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
+#include "sound/FightSounds.hpp"
+#include "sound/MenuSounds.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace {
 

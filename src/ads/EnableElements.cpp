@@ -12,6 +12,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -84,7 +85,7 @@ void EnableElements::OnCreate() {
 void EnableElements::OnEnable() {
     Prefs& prefs = GetScene().GetServices().RequirePrefs();
     // Card i of `parts` is available once i levels are won.
-    const std::size_t levelCards = Reach(prefs.ReadInt("LevelNumber"), parts.size());
+    const std::size_t levelCards = Reach(prefs.ReadInt(StoreKeys::kLevelNumber), parts.size());
     for (std::size_t i = 0; i < levelCards; ++i)
         if (parts[i]) AdButtonAdd(*parts[i]);
     // Card i of `newParts` once the unlock meter has filled more than i times.

@@ -1,9 +1,8 @@
 #include "ads/Interstitial.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 
+#include "ads/AdRetry.hpp"
 #include "ads/ComponentListener.hpp"
 #include "ads/Rewarded.hpp"
 #include "analytics/AmplitudeManager.hpp"
@@ -32,10 +31,7 @@ void Interstitial::OnInterstitialLoadedEvent(const std::string& /*adUnitId*/,
 
 void Interstitial::OnInterstitialLoadFailedEvent(const std::string& /*adUnitId*/,
                                                  const AdErrorInfo& /*errorInfo*/) {
-    ++retryAttempt;
-    // 2, 4, 8, 16, 32 s, then 64 s for every later consecutive failure.
-    const double delay = std::pow(2.0, std::min(6, retryAttempt));
-    Invoke(&Interstitial::LoadInterstitial, static_cast<float>(delay));
+    Invoke(&Interstitial::LoadInterstitial, NextRetryDelay(retryAttempt));
     amplitudeMngr->AdsEventFailed("video_ads_ready", Rewarded::LoadFailedParameters(
                                                          "interstitial", GetScene().GetServices()));
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/PunchOfferPermission.hpp"
 #include "ads/RewardManager.hpp"
-#include "assembly/PartsFlick.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/Services.hpp"
@@ -13,6 +13,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -75,14 +76,15 @@ void PunchesElementsEnable::VisitFields(FieldVisitor& v) {
 }
 
 void PunchesElementsEnable::OnEnable() {
-    const PartsFlick* partsFlick = GetScene().Find<PartsFlick>();
-    // Without the assembly screen's permission (or without the assembly screen) no offer shows.
-    if (!partsFlick || !partsFlick->isCanShowGetPunchPanel) return;
+    // The assembly screen's permission: without it (or without the assembly screen) no offer
+    // shows.
+    const PunchOfferPermission* permission = GetScene().Find<PunchOfferPermission>();
+    if (!permission || !permission->isCanShowGetPunchPanel) return;
     const Prefs& prefs = GetScene().GetServices().RequirePrefs();
     for (int i = 0; i < kStyleCount; ++i) {
         const Style& style = kStyles[i];
         // Read afresh for each style: showing the offer panel runs its components first.
-        const std::int32_t level = prefs.ReadInt("LevelNumber");
+        const std::int32_t level = prefs.ReadInt(StoreKeys::kLevelNumber);
         if (level < style.level) continue;
         if (level == style.level) {
             punchGetScreen->SetActive(true);

@@ -1,10 +1,9 @@
 #include "ads/Rewarded.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
+#include "ads/AdRetry.hpp"
 #include "ads/ComponentListener.hpp"
 #include "ads/EnableElements.hpp"
 #include "ads/PunchesElementsEnable.hpp"
@@ -37,10 +36,7 @@ void Rewarded::OnRewardedAdLoadedEvent(const std::string& /*adUnitId*/, const Ad
 
 void Rewarded::OnRewardedAdLoadFailedEvent(const std::string& /*adUnitId*/,
                                            const AdErrorInfo& /*errorInfo*/) {
-    ++retryAttempt;
-    // 2, 4, 8, 16, 32 s, then 64 s for every later consecutive failure.
-    const double delay = std::pow(2.0, std::min(6, retryAttempt));
-    Invoke(&Rewarded::LoadRewardedAd, static_cast<float>(delay));
+    Invoke(&Rewarded::LoadRewardedAd, NextRetryDelay(retryAttempt));
     amplitudeMngr->AdsEventFailed("video_ads_ready",
                                   LoadFailedParameters("rewarded", GetScene().GetServices()));
 }

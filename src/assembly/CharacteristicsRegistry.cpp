@@ -1,9 +1,9 @@
 #include "assembly/CharacteristicsRegistry.hpp"
 
 #include "assembly/CharakteristicksAdd.hpp"
+#include "assembly/LevelPanelShow.hpp"
+#include "assembly/ShowLevelNumber.hpp"
 #include "assembly/TagsAndCharakteristiks.hpp"
-#include "flow/LevelPanelShow.hpp"
-#include "flow/ShowLevelNumber.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "ads/PunchOfferPermission.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 
 namespace rb {
 
 /// Runs the assembly screen: resets the robot, outlines the slots to fill, shows the cards and
-/// starts the fight when all are fitted.
-class PartsFlick : public ComponentOf<PartsFlick> {
+/// starts the fight when all are fitted. It carries the punch offers' permission
+/// (`isCanShowGetPunchPanel`, cleared when the screen closes).
+class PartsFlick : public ComponentOf<PartsFlick>, public PunchOfferPermission {
   public:
     static constexpr const char* kTypeName = "PartsFlick";
 
@@ -28,8 +30,6 @@ class PartsFlick : public ComponentOf<PartsFlick> {
     Ref<SceneObject> punchPanel;
     /// Every active "PlayerPart" object, collected when created.
     std::vector<Ref<SceneObject>> parts;
-    /// Permission for the punch-style offer panel; cleared when the screen closes.
-    bool isCanShowGetPunchPanel = false;
 
     /// The line check: starts the fight once every outlined slot is fitted.
     void SwitchLines();

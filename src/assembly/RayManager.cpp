@@ -6,7 +6,6 @@
 
 #include "assembly/PartsFlick.hpp"
 #include "flow/InMenuEvent.hpp"
-#include "flow/StoreKeys.hpp"
 #include "flow/TutorLogic.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -15,6 +14,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -79,7 +79,9 @@ void RayManager::OnFrame() {
     Scene& scene = GetScene();
     const Input* input = scene.FindSystem<Input>();
     if (!input || !input->PointerReleased()) return;
-    // Whatever goes wrong while fitting under the pointer, the frame goes on.
+    // A scene without the assembly screen (PartsFlick) or the tutorial's store makes a release
+    // fit nothing; hooks run by the fit report their own faults, so only a missing reference
+    // reaches here.
     try {
         const Camera* camera = Camera::Main(scene);
         PhysicsWorld* world = scene.FindSystem<PhysicsWorld>();
@@ -93,7 +95,9 @@ void RayManager::OnFrame() {
         if (!InMenuEvent::singletone || !InMenuEvent::singletone->isInMenu) return;
         EnableObjectOnPart(*hit->object);
         partsFlick->SwitchLines();
-    } catch (...) {
+    } catch (const MissingReference&) {
+        // The release goes no further and nothing is said: a release in a partial
+        // scene (tools, tests) is not a fault.
     }
 }
 

@@ -39,8 +39,10 @@ class RayManager : public ComponentOf<RayManager> {
     void OnStart() override;
     /// In the frame the pointer is released: fits `objectTag` onto the object whose solid
     /// collider (triggers are not seen) the main camera's ray through the pointer meets first,
-    /// unless it is tagged "ground" or the menu flag is down, then runs the line check. Any
-    /// failure on the way is swallowed.
+    /// unless it is tagged "ground" or the menu flag is down, then runs the line check. A
+    /// missing reference on the way (`MissingReference`: no `PartsFlick`, no store for the
+    /// tutorial) is ignored and the release goes no further; any other fault goes to the scene's
+    /// log.
     void OnFrame() override;
 };
 

@@ -1,8 +1,6 @@
 #include "fight/AnimationControl.hpp"
 
-#include "flow/StartLevel.hpp"
 #include "platform/animation/Animator.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
@@ -85,10 +83,6 @@ void AnimationControl::OnDestroy() {
 
 void AnimationControl::OnStart() {
     AnimDisable();
-    if (StartLevel* start = GetScene().Find<StartLevel>())
-        start->OnLevelStart.Subscribe(*this, [this] { AnimEnable(); });
-    else
-        Log::Error("AnimationControl: the scene has no StartLevel; the ragdoll stays frozen");
     playerStartPos = player->GetTransform().Position();
     enemyStartPos = enemy->GetTransform().Position();
     playerStartRot = player->GetTransform().Rotation();

@@ -64,7 +64,8 @@ class AnimationControl : public ComponentOf<AnimationControl> {
     void OnCreate() override;
     /// Clears `singletone` if it still points here.
     void OnDestroy() override;
-    /// Freezes the player, subscribes `AnimEnable` to `OnLevelStart`, records the start places.
+    /// Freezes the player and records the start places. `StartLevel` subscribes `AnimEnable` to
+    /// its `OnLevelStart`.
     void OnStart() override;
     /// Walking and close-combat flags of both robots.
     void OnFrame() override;

@@ -8,7 +8,7 @@ namespace {
 // The camera stands this far towards −x and −z of the player, at a fixed height whatever the
 // robot's own height (it does not follow a flying robot up).
 constexpr float kBackX = 16.5f;
-constexpr float kHeight = 0.3f;
+constexpr float kCameraHeight = 0.3f;
 constexpr float kBackZ = 4.3f;
 
 }  // namespace
@@ -21,7 +21,7 @@ void CameraFollowPlayer::OnFrame() {
     const SceneObject* target = player.Get();
     if (!target) return;
     const Vec3 p = target->GetTransform().Position();
-    GetTransform().SetPosition({p.x - kBackX, kHeight, p.z - kBackZ});
+    GetTransform().SetPosition({p.x - kBackX, kCameraHeight, p.z - kBackZ});
 }
 
 }  // namespace rb

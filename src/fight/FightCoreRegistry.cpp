@@ -4,7 +4,6 @@
 #include "fight/AnimationControl.hpp"
 #include "fight/ChainsawRotate.hpp"
 #include "fight/DisablePlayerHealthPanel.hpp"
-#include "fight/FightSounds.hpp"
 #include "fight/HealthPanels.hpp"
 #include "fight/KnockOutSlump.hpp"
 #include "fight/PartDestroy.hpp"
@@ -28,7 +27,6 @@ void RegisterFightCoreComponents(ComponentRegistry& registry) {
     registry.Add<PlayerDamageEvent>();
     registry.Add<HealthPanels>();
     registry.Add<DisablePlayerHealthPanel>();
-    registry.Add<FightSounds>();
 
     registry.AddOperation("AnimEnable", &AnimationControl::AnimEnable);
     registry.AddOperation("PlayerPlaceOnMainScreen", &AnimationControl::PlayerPlaceOnMainScreen);

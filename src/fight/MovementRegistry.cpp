@@ -1,8 +1,8 @@
 #include "fight/MovementRegistry.hpp"
 
-#include "assembly/EnemyCharackteristicks.hpp"
-#include "assembly/EnemyCustomize.hpp"
 #include "fight/CameraFollowPlayer.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
+#include "fight/EnemyCustomize.hpp"
 #include "fight/EnemyGroundCheck.hpp"
 #include "fight/EnemyJump.hpp"
 #include "fight/FrictionControl.hpp"

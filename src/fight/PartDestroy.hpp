@@ -7,7 +7,6 @@
 namespace rb {
 
 class Collider;
-class LocationChange;
 
 /// Hit sensor on the enemy: raises `OnEnemyTakeDamage` when an enemy part enters its trigger.
 class PartDestroy : public ComponentOf<PartDestroy> {
@@ -16,12 +15,9 @@ class PartDestroy : public ComponentOf<PartDestroy> {
 
     /// Raised for every enemy part entering the trigger.
     Callback OnEnemyTakeDamage;
-    /// The scene's location chooser, looked up when created.
-    Ref<LocationChange> locationChange;
 
-    /// Looks up `locationChange`.
-    void OnCreate() override;
-    /// Raises the hit unless on a tower level.
+    /// Raises the hit. On a tower level `LocationChange` disables the sensor, so no contact
+    /// counts there.
     void OnTriggerEnter(Collider& other) override;
 };
 

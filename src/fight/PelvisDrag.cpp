@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/AnimationControl.hpp"
-#include "flow/PlayBtnEvents.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
+#include "fight/PlayerDrive.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -63,7 +63,7 @@ void PelvisDrag::PlayerStep(Rigidbody& body, SceneObject& bone, float d) {
     if (d < 0) t.SetEulerAngles({tilt, 180, 0});
     if (!held) return;
 
-    const PlayBtnEvents* settings = PlayBtnEvents::singletone;
+    const PlayerDrive* settings = PlayerDrive::current;
     if (!settings)
         ReportMissing("no PlayBtnEvents; the player drives at speed factor 1 and cannot fly");
     const float speed = settings ? settings->speedOfTranslation : 1.0f;

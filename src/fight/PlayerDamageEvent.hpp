@@ -7,7 +7,6 @@
 namespace rb {
 
 class Collider;
-class LocationChange;
 
 /// Hit sensor on the player: raises `OnPlayerTakeDamage` when a player part enters its trigger.
 class PlayerDamageEvent : public ComponentOf<PlayerDamageEvent> {
@@ -16,12 +15,9 @@ class PlayerDamageEvent : public ComponentOf<PlayerDamageEvent> {
 
     /// Raised for every player part entering the trigger.
     Callback OnPlayerTakeDamage;
-    /// The scene's location chooser, looked up when created.
-    Ref<LocationChange> locationChange;
 
-    /// Looks up `locationChange`.
-    void OnCreate() override;
-    /// Raises the hit unless on a tower level.
+    /// Raises the hit. On a tower level `LocationChange` disables the sensor, so no contact
+    /// counts there.
     void OnTriggerEnter(Collider& other) override;
 };
 

@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "fight/AnimationControl.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PieceHull.hpp"
 #include "fight/PlayerDamageEvent.hpp"
-#include "flow/StoreKeys.hpp"
-#include "flow/WinElements.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -19,6 +18,8 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
+#include "rules/Levels.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -36,6 +37,18 @@ T* FindSingle(const Scene& scene) {
     if (T* found = scene.Find<T>()) return found;
     std::vector<T*> all = scene.FindAllIncludingInactive<T>();
     return all.empty() ? nullptr : all.front();
+}
+
+// The scene's one component named typeName: an active one first, else one on a hidden object.
+Component* FindSingleNamed(const Scene& scene, std::string_view typeName) {
+    Component* hidden = nullptr;
+    for (SceneObject* o : scene.AllObjects()) {
+        if (o->PendingDestroy()) continue;
+        Component* c = o->GetComponentByName(typeName);
+        if (c && o->ActiveInHierarchy()) return c;
+        if (c && !hidden) hidden = c;
+    }
+    return hidden;
 }
 
 // Clones an active piece into a loose physical copy where it stands and hides the piece.
@@ -87,7 +100,7 @@ RandomSource& RandomOf(const Scene& scene) {
 
 // Both end screens begin alike: the screen is shown and the fight's loose pieces go.
 void ShowEndScreen(RobotsDeath& referee) {
-    if (WinElements* screen = referee._winElem.Get())
+    if (Component* screen = referee._winElem.Get())
         screen->Owner().SetActive(true);
     else
         Log::Error("RobotsDeath: the scene has no WinElements to show the end screen");
@@ -154,7 +167,7 @@ void RobotsDeath::ShowWinEndScreen() {
     OnEnemyDie.Raise();
     Prefs& prefs = PrefsOf(GetScene());
     const bool counted = prefs.Has(StoreKeys::kLevelNumber);
-    const std::int32_t level = prefs.CountUp(StoreKeys::kLevelNumber);
+    const std::int32_t level = AdvanceLevel(prefs);
     if (counted) Log::Info("LevelNumber: " + std::to_string(level));
     partNumber = 0;
     animationControl->anim->SetBool("isWin", false);
@@ -182,7 +195,7 @@ void RobotsDeath::OnCreate() {
 }
 
 void RobotsDeath::OnStart() {
-    _winElem = FindSingle<WinElements>(GetScene());
+    _winElem = FindSingleNamed(GetScene(), "WinElements");
     if (PartDestroy* sensor = FindSingle<PartDestroy>(GetScene()))
         sensor->OnEnemyTakeDamage.Subscribe(*this, [this] { EnemyTakeDamage(); });
     else

@@ -10,7 +10,6 @@ namespace rb {
 
 class AnimationControl;
 class Image;
-class WinElements;
 
 /// The referee: counts hits, lowers the health bars, breaks enemy parts off, declares a death and
 /// shows the end screen.
@@ -26,8 +25,9 @@ class RobotsDeath : public ComponentOf<RobotsDeath> {
     Ref<Image> enemyHealth;
     /// The player's health bar, placed the same way.
     Ref<Image> playerHealth;
-    /// The end screen, looked up at start.
-    Ref<WinElements> _winElem;
+    /// The end screen's "WinElements", looked up at start by its class name: the end screen
+    /// belongs to the game flow, which sits above the fight.
+    Ref<Component> _winElem;
     /// The loose pieces cloned during the current fight.
     std::vector<Ref<SceneObject>> partDeactivate;
     /// False from a death until `EnemyCanTakeDamage`.

@@ -1,11 +1,11 @@
 #include "fight/TowerRegistry.hpp"
 
+#include "fight/LocationChange.hpp"
+#include "fight/NewPlaneAppear.hpp"
 #include "fight/PartsDestroy.hpp"
+#include "fight/PlaceEnemyOnStart.hpp"
 #include "fight/TowerShove.hpp"
 #include "fight/TowerTrigger.hpp"
-#include "flow/LocationChange.hpp"
-#include "flow/NewPlaneAppear.hpp"
-#include "flow/PlaceEnemyOnStart.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {

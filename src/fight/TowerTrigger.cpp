@@ -4,13 +4,14 @@
 #include <string>
 
 #include "fight/AnimationControl.hpp"
-#include "flow/WinElements.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/Levels.hpp"
 
 namespace rb {
 void TowerTrigger::VisitFields(FieldVisitor& v) {
@@ -30,11 +31,11 @@ void TowerTrigger::OnTriggerEnter(Collider& other) {
     if (SceneObject* screen = victoryScreen.Get()) screen->SetActive(true);
     const SceneObject& entered = other.Owner();
     if (entered.CompareTag("Player")) {
-        ShowResult(&WinElements::FailedText, "FailedText");
+        ShowResult("FailedText");
         Decided();
     } else if (entered.CompareTag("Enemy")) {
         AdvanceLevel();
-        ShowResult(&WinElements::VictoryText, "VictoryText");
+        ShowResult("VictoryText");
         Decided();
     }
 }
@@ -56,19 +57,24 @@ void TowerTrigger::AdvanceLevel() {
                    "': no preferences store, the won level is not saved");
         return;
     }
-    prefs->CountUp("LevelNumber");
+    rb::AdvanceLevel(*prefs);
 }
 
-void TowerTrigger::ShowResult(void (WinElements::*text)(), const char* name) {
+void TowerTrigger::ShowResult(const char* operation) {
     SceneObject* screen = victoryScreen.Get();
-    WinElements* elements = screen ? screen->GetComponent<WinElements>() : nullptr;
+    Component* elements = screen ? screen->GetComponentByName("WinElements") : nullptr;
     if (!elements) {
         Log::Error("TowerTrigger on '" + Owner().Path() +
                    "': the end screen carries no WinElements; the result has no text");
         return;
     }
     // A fault in the end screen must not leave the robots in the zone and the walls down.
-    Scene::Guard(elements, name, [&] { (elements->*text)(); });
+    const ComponentRegistry* registry = GetScene().Registry();
+    Scene::Guard(elements, operation, [&] {
+        if (!registry || !registry->Call(*elements, operation, OperationArg{}))
+            Log::Error("TowerTrigger on '" + Owner().Path() + "': the scene's registry has no " +
+                       "WinElements." + operation + "; the result has no text");
+    });
 }
 
 void TowerTrigger::Decided() {

@@ -8,7 +8,6 @@ namespace rb {
 
 class AnimationControl;
 class Collider;
-class WinElements;
 
 /// The tower level's zone: the robot that enters it loses.
 class TowerTrigger : public ComponentOf<TowerTrigger> {
@@ -43,8 +42,10 @@ class TowerTrigger : public ComponentOf<TowerTrigger> {
   private:
     // Stores "LevelNumber" + 1 (absent counts as 0).
     void AdvanceLevel();
-    // Calls text on the end screen's WinElements; a failure there is logged.
-    void ShowResult(void (WinElements::*text)(), const char* name);
+    // Calls the operation ("VictoryText" or "FailedText") of the end screen's WinElements through
+    // the scene's component registry, as a button would: the end screen belongs to the game flow,
+    // which sits above the fight. A failure there is logged.
+    void ShowResult(const char* operation);
     // Both robots back at their places, walking stopped, walls back.
     void Decided();
 };

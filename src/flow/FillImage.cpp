@@ -6,13 +6,13 @@
 #include <string>
 #include <system_error>
 
-#include "flow/StoreKeys.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {

@@ -1,6 +1,5 @@
 #include "flow/MuteButton.hpp"
 
-#include "flow/StoreKeys.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/Services.hpp"
@@ -8,6 +7,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/AnimationControl.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 #include "fight/HealthPanels.hpp"
 #include "fight/PelvisJump.hpp"
 #include "fight/RobotsDeath.hpp"
@@ -95,12 +95,14 @@ void PlayBtnEvents::VisitFields(FieldVisitor& v) {
 
 void PlayBtnEvents::OnCreate() {
     singletone = this;
+    PlayerDrive::current = this;
     animControl = GetScene().Find<AnimationControl>();
     pelvisJump = GetScene().Find<PelvisJump>();
 }
 
 void PlayBtnEvents::OnDestroy() {
     if (singletone == this) singletone = nullptr;
+    if (PlayerDrive::current == this) PlayerDrive::current = nullptr;
 }
 
 }  // namespace rb

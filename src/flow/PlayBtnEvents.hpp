@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fight/PlayerDrive.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 
@@ -11,8 +12,9 @@ class AnimationControl;
 class PelvisJump;
 
 /// The play start: starts the level, shows the fight's controls, re-arms the referee, refills the
-/// health bars and configures both robots from their parts.
-class PlayBtnEvents : public ComponentOf<PlayBtnEvents> {
+/// health bars and configures both robots from their parts. Its `isCanFly` and
+/// `speedOfTranslation` (from `PlayerDrive`) are what the movement group drives the player by.
+class PlayBtnEvents : public ComponentOf<PlayBtnEvents>, public PlayerDrive {
   public:
     static constexpr const char* kTypeName = "PlayBtnEvents";
 
@@ -24,10 +26,6 @@ class PlayBtnEvents : public ComponentOf<PlayBtnEvents> {
     std::vector<Ref<SceneObject>> arms;
     /// Every leg gear of the player robot; active when fitted, tagged with its kind.
     std::vector<Ref<SceneObject>> legs;
-    /// True when a "Turbine" leg is fitted: the player robot may fly.
-    bool isCanFly = false;
-    /// The player's speed factor: 1.0, or 1.5 with a "Rolic" leg fitted.
-    float speedOfTranslation = 1.0f;
     /// The scene's animation control, looked up when created.
     Ref<AnimationControl> animControl;
     /// The player's jump component, looked up when created; its `isSpring` is set here.
@@ -54,9 +52,10 @@ class PlayBtnEvents : public ComponentOf<PlayBtnEvents> {
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// Points `singletone` here and looks up `animControl` and `pelvisJump`.
+    /// Points `singletone` and `PlayerDrive::current` here and looks up `animControl` and
+    /// `pelvisJump`.
     void OnCreate() override;
-    /// Clears `singletone` if it still points here.
+    /// Clears `singletone` and `PlayerDrive::current` if they still point here.
     void OnDestroy() override;
 };
 

@@ -1,7 +1,6 @@
 #include "flow/PlayStartRegistry.hpp"
 
 #include "flow/InMenuEvent.hpp"
-#include "flow/MenuSounds.hpp"
 #include "flow/MuteButton.hpp"
 #include "flow/PlayBtnEvents.hpp"
 #include "flow/SendMenuEvent.hpp"
@@ -20,7 +19,6 @@ void RegisterPlayStartComponents(ComponentRegistry& registry) {
     registry.AddOperation("TutorDeactive", &TutorLogic::TutorDeactive);
     registry.Add<InMenuEvent>();
     registry.Add<SendMenuEvent>();
-    registry.Add<MenuSounds>();
     registry.Add<MuteButton>();
 }
 

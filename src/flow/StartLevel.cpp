@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "analytics/AmplitudeManager.hpp"
+#include "fight/AnimationControl.hpp"
 #include "fight/RobotsDeath.hpp"
-#include "flow/StoreKeys.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/services/ParamMap.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -64,6 +66,10 @@ void StartLevel::VisitFields(FieldVisitor& v) {
 
 void StartLevel::OnStart() {
     amplitude = GetScene().Find<AmplitudeManager>();
+    if (AnimationControl* control = GetScene().Find<AnimationControl>())
+        OnLevelStart.Subscribe(*control, [control] { control->AnimEnable(); });
+    else
+        Log::Error("StartLevel: the scene has no AnimationControl; the ragdoll stays frozen");
     RobotsDeath* referee = GetScene().Find<RobotsDeath>();
     if (!referee) throw MissingReference("StartLevel: no RobotsDeath in the scene");
     referee->OnPlayerDie.Subscribe(*this, [this] { ReportFailure(); });

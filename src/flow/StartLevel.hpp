@@ -42,8 +42,9 @@ class StartLevel : public ComponentOf<StartLevel> {
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// Finds the analytics manager; subscribes the failure report to `OnPlayerDie`, then the
-    /// victory report to `OnEnemyDie`.
+    /// Finds the analytics manager; subscribes the scene's `AnimationControl.AnimEnable` to
+    /// `OnLevelStart`; subscribes the failure report to `OnPlayerDie`, then the victory report
+    /// to `OnEnemyDie`.
     void OnStart() override;
     /// Advances `timer` by the frame time while `isTime`.
     void OnFrame() override;

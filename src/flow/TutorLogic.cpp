@@ -1,11 +1,11 @@
 #include "flow/TutorLogic.hpp"
 
-#include "flow/StoreKeys.hpp"
 #include "platform/animation/Tween.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {

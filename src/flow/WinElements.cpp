@@ -8,7 +8,6 @@
 #include "ads/RequestManager.hpp"
 #include "ads/RewardManager.hpp"
 #include "fight/RobotsDeath.hpp"
-#include "flow/StoreKeys.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Outline.hpp"
@@ -16,6 +15,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {

@@ -13,6 +13,7 @@
 #include "flow/PlayStartRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "prototypes/PrototypesRegistry.hpp"
+#include "sound/SoundRegistry.hpp"
 
 namespace rb {
 
@@ -29,6 +30,7 @@ void RegisterGameComponents(ComponentRegistry& registry, const AdAccountSettings
     RegisterRobotComponents(registry);
     RegisterTowerComponents(registry);
     RegisterPrototypesComponents(registry);
+    RegisterSoundComponents(registry);
 }
 
 }  // namespace rb

@@ -3,11 +3,10 @@
 #include <system_error>
 
 #include "game/GameRegistry.hpp"
-#include "game/SoundBank.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 #include "platform/services/LocalDevice.hpp"
 #include "platform/services/ServiceOverlay.hpp"
@@ -15,6 +14,7 @@
 #include "platform/services/SettingsLoader.hpp"
 #include "platform/storage/DefaultPrefsPath.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace rb {
 namespace {

@@ -65,18 +65,19 @@ test('taps on an arm card then a leg card start the fight, and a joystick drag m
     await page.touchscreen.tap(centre(leg).x, centre(leg).y);
     s = await waitForState(page, (s) => s.screen === 'fight' && s.joystick, 'the fight');
 
-    // The player stands still while nobody touches the stick; a drag to the left drives it
-    // along the line towards the enemy (+z).
+    // The player stands still while nobody touches the stick; a drag to the right drives it
+    // along the line away from the enemy (-z). Towards the enemy the robots may already be
+    // chest to chest by now, and a solid enemy is not a faulty stick.
     await page.waitForTimeout(1500);
     const idle = (await state(page)).player.z;
     await page.waitForTimeout(1200);
     const before = (await state(page)).player.z;
     assert.ok(Math.abs(before - idle) < 0.3, `untouched, the player drifted ${idle} -> ${before}`);
     const stick = centre(s.joystick);
-    await touchDrag(page, stick, { x: stick.x - s.joystick.w * 0.45, y: stick.y }, 1200);
+    await touchDrag(page, stick, { x: stick.x + s.joystick.w * 0.45, y: stick.y }, 1200);
     const after = (await state(page)).player.z;
     console.log(`player z ${before} -> ${after}`);
-    assert.ok(after - before > 0.5, `the player moved from z ${before} to ${after}`);
+    assert.ok(before - after > 0.5, `the player moved from z ${before} to ${after}`);
     await page.screenshot({ path: path.join(shots, 'fight.png') });
     assert.deepEqual(errors, []);
     await ctx.close();

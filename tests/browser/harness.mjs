@@ -74,7 +74,7 @@ export async function waitForState(page, pred, what, timeoutMs = 30000) {
 
 export const centre = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
 
-// A touch drag through chromium's input (touchstart, moves, touchend), held for holdMs.
+// A touch drag through chromium's input (touchstart, moves, touchend), held for holdMs of game time.
 export async function touchDrag(page, from, to, holdMs) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
@@ -85,7 +85,13 @@ export async function touchDrag(page, from, to, holdMs) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
     await page.waitForTimeout(30);
   }
-  await page.waitForTimeout(holdMs);
+  // The hold is measured on the game's clock, not the wall's: on a loaded machine the page runs
+  // fewer frames per second, and a person's hold is as long as the game shows it.
+  const start = (await state(page)).time;
+  const deadline = Date.now() + holdMs * 10;
+  while ((await state(page)).time - start < holdMs / 1000 && Date.now() < deadline) {
+    await page.waitForTimeout(50);
+  }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }

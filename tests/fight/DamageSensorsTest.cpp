@@ -5,7 +5,6 @@
 #include "fight/FightCoreScene.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
-#include "flow/LocationChange.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
@@ -15,17 +14,23 @@ namespace {
 using test::DamageRig;
 using test::GameFixture;
 
-// A trigger box at the origin, and a kinematic part that the test moves in and out of it.
+// A trigger box at the origin, and a kinematic part that the test moves in and out of it. On a
+// tower level the sensor is disabled, as LocationChange leaves it.
 struct SensorScene {
-    SensorScene(bool onEnemy, const std::string& tag, bool withLocation) {
-        if (withLocation) location = &fx.Add<LocationChange>("Assembly");
+    SensorScene(bool onEnemy, const std::string& tag, bool tower) {
         SceneObject& sensor = fx.CreateObject("Sensor");
         sensor.AddComponent<BoxCollider>().SetTrigger(true);
-        if (onEnemy)
-            sensor.AddComponent<PartDestroy>().OnEnemyTakeDamage.Subscribe([this] { ++raised; });
-        else
-            sensor.AddComponent<PlayerDamageEvent>().OnPlayerTakeDamage.Subscribe(
-                [this] { ++raised; });
+        Component* hits = nullptr;
+        if (onEnemy) {
+            auto& s = sensor.AddComponent<PartDestroy>();
+            s.OnEnemyTakeDamage.Subscribe([this] { ++raised; });
+            hits = &s;
+        } else {
+            auto& s = sensor.AddComponent<PlayerDamageEvent>();
+            s.OnPlayerTakeDamage.Subscribe([this] { ++raised; });
+            hits = &s;
+        }
+        hits->SetEnabled(!tower);
         part.SetTag(tag);
         part.GetTransform().SetPosition(kAway);
         part.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
@@ -43,7 +48,6 @@ struct SensorScene {
 
     static constexpr Vec3 kAway{5, 0, 0};
     GameFixture fx;
-    LocationChange* location = nullptr;
     SceneObject& part = fx.CreateObject("Part");
     int raised = 0;
 };
@@ -54,24 +58,21 @@ TEST(DamageSensors, EveryEntryOfTheRobotsOwnPartRaisesAHitExceptOnATowerLevel) {
         bool onEnemy;
         const char* tag;
         bool tower;
-        bool withLocation;
         int raised;  // over two entries
     };
     const Case cases[] = {
-        {"enemy part on the enemy's sensor", true, "EnemyPart", false, true, 2},
-        {"player part on the enemy's sensor", true, "PlayerPart", false, true, 0},
-        {"untagged on the enemy's sensor", true, "Untagged", false, true, 0},
-        {"enemy part on a tower level", true, "EnemyPart", true, true, 0},
-        {"enemy part, no location chooser", true, "EnemyPart", false, false, 2},
-        {"player part on the player's sensor", false, "PlayerPart", false, true, 2},
-        {"enemy part on the player's sensor", false, "EnemyPart", false, true, 0},
-        {"player part on a tower level", false, "PlayerPart", true, true, 0},
-        {"other tag on a tower level", false, "Finish", true, true, 0},
+        {"enemy part on the enemy's sensor", true, "EnemyPart", false, 2},
+        {"player part on the enemy's sensor", true, "PlayerPart", false, 0},
+        {"untagged on the enemy's sensor", true, "Untagged", false, 0},
+        {"enemy part on a tower level", true, "EnemyPart", true, 0},
+        {"player part on the player's sensor", false, "PlayerPart", false, 2},
+        {"enemy part on the player's sensor", false, "EnemyPart", false, 0},
+        {"player part on a tower level", false, "PlayerPart", true, 0},
+        {"other tag on a tower level", false, "Finish", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SensorScene s(c.onEnemy, c.tag, c.withLocation);
-        if (s.location) s.location->isTowerLevel = c.tower;
+        SensorScene s(c.onEnemy, c.tag, c.tower);
         s.Enter();
         s.Leave();
         s.Enter();

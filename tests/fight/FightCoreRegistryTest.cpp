@@ -5,8 +5,8 @@
 #include "fight/AnimationControl.hpp"
 #include "fight/FightCoreRegistry.hpp"
 #include "fight/FightCoreScene.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace rb {

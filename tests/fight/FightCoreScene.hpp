@@ -8,10 +8,10 @@
 
 #include "fight/AnimationControl.hpp"
 #include "fight/HealthPanels.hpp"
+#include "fight/LocationChange.hpp"
 #include "fight/PartDestroy.hpp"
 #include "fight/PlayerDamageEvent.hpp"
 #include "fight/RobotsDeath.hpp"
-#include "flow/LocationChange.hpp"
 #include "flow/StartLevel.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/animation/Animator.hpp"

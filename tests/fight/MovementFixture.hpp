@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/AnimationControl.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 #include "fight/PelvisDrag.hpp"
 #include "flow/PlayBtnEvents.hpp"
 #include "platform/animation/AnimationFiles.hpp"
@@ -85,6 +85,7 @@ class DragFight {
         playStart = &managers.AddComponent<PlayBtnEvents>();
         control = &managers.AddComponent<AnimationControl>();
         playStartScope.Set(playStart);
+        PlayerDrive::current = playStart;
         controlScope.Set(control);
         enemyStats = &fx.Add<EnemyCharackteristicks>("EnemyStats");
 
@@ -135,6 +136,9 @@ class DragFight {
     Animator* enemyAnimator = nullptr;
     Robot player, enemy;
     SingletoneScope<PlayBtnEvents> playStartScope;
+    struct DriveScope {
+        ~DriveScope() { PlayerDrive::current = nullptr; }
+    } driveScope;
     SingletoneScope<AnimationControl> controlScope;
 
   private:

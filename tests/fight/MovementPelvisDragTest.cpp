@@ -204,6 +204,7 @@ TEST(MovementPelvisDrag, AtTheSameZNeitherRobotTurnsAndOnlyTheStickStillDrives) 
 TEST(MovementPelvisDrag, WithoutTheSettingsBothRobotsUseFactorOneAndSaySoOnce) {
     DragFight f;
     PlayBtnEvents::singletone = nullptr;
+    PlayerDrive::current = nullptr;
     EnemyCharackteristicks::singletone = nullptr;
     f.enemyAnimator->SetBool("isWalk", true);
     f.Hold({1, 1});

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "assembly/EnemyCharackteristicks.hpp"
-#include "assembly/EnemyCustomize.hpp"
 #include "fight/CameraFollowPlayer.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
+#include "fight/EnemyCustomize.hpp"
 #include "fight/EnemyGroundCheck.hpp"
 #include "fight/EnemyJump.hpp"
 #include "fight/FrictionControl.hpp"

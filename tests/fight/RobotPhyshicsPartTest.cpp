@@ -2,13 +2,13 @@
 
 #include "fight/PhyshicsPart.hpp"
 #include "fight/RobotRegistry.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Joint.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace rb {

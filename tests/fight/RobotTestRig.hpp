@@ -15,6 +15,7 @@
 
 #include "fight/PhyshicsPart.hpp"
 #include "fight/RobotRegistry.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -22,7 +23,6 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace rb::test {

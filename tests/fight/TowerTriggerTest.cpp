@@ -9,10 +9,12 @@
 #include "ads/RewardManager.hpp"
 #include "fight/AnimationControl.hpp"
 #include "fight/TowerTrigger.hpp"
+#include "flow/EndScreenRegistry.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/Expect.hpp"
 #include "support/GameFixture.hpp"
@@ -33,6 +35,7 @@ constexpr Vec3 kPlayerStart{0.5f, 0, 0};
 class TowerStage {
   public:
     explicit TowerStage(bool endScreenHasWinElements = true) {
+        fx.GetScene().SetRegistry(&registry);
         rewards = &fx.Add<RewardManager>("Rewards");
         player = &Robot("PlayerRobot", "Player", kPlayerStart);
         enemy = &Robot("EnemyRobot", "Enemy", kEnemyStart);
@@ -68,6 +71,12 @@ class TowerStage {
         }
     }
 
+    static ComponentRegistry EndScreenRegistry() {
+        ComponentRegistry r;
+        RegisterEndScreenComponents(r);
+        return r;
+    }
+
     static Animator* Anim(const SceneObject& robot) { return robot.GetComponent<Animator>(); }
 
     // Moves mover towards the zone, one step per frame, until done() holds; false if it never did.
@@ -91,6 +100,8 @@ class TowerStage {
         });
     }
 
+    // The trigger asks the end screen for its result through the registry, as in a loaded scene.
+    ComponentRegistry registry = EndScreenRegistry();
     GameFixture fx;
     RewardManager* rewards = nullptr;
     SceneObject* player = nullptr;

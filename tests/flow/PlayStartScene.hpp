@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analytics/AmplitudeManager.hpp"
-#include "assembly/EnemyCharackteristicks.hpp"
 #include "fight/AnimationControl.hpp"
+#include "fight/EnemyCharackteristicks.hpp"
 #include "fight/HealthPanels.hpp"
 #include "fight/PelvisJump.hpp"
 #include "fight/RobotsDeath.hpp"

@@ -4,10 +4,10 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/BoxCollider.hpp"
-#include "platform/physics/PhysicsPicker.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/FluidEmitter.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/PhysicsPicker.hpp"
 #include "prototypes/PlatformShow.hpp"
 
 namespace rb {

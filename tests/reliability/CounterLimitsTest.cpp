@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "flow/ShowLevelNumber.hpp"
+#include "assembly/ShowLevelNumber.hpp"
 #include "platform/ui/Text.hpp"
 #include "reliability/BotPlay.hpp"
 #include "reliability/ReliabilitySupport.hpp"

@@ -18,7 +18,7 @@
 #include <optional>
 #include <random>
 
-#include "flow/ShowLevelNumber.hpp"
+#include "assembly/ShowLevelNumber.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"

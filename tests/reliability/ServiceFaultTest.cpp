@@ -7,8 +7,8 @@
 
 #include "ads/Interstitial.hpp"
 #include "game/GameRegistry.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 #include "platform/services/FakeServices.hpp"
 #include "platform/services/ServicePump.hpp"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/SoundBank.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/RecordingAudioBackend.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/RectLayout.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenario/ShippedGame.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace rb {
 namespace {

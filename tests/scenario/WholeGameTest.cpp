@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/LocationChange.hpp"
+#include "fight/LocationChange.hpp"
 #include "flow/TutorLogic.hpp"
 #include "flow/WinElements.hpp"
 #include "platform/ui/Button.hpp"

@@ -58,6 +58,98 @@ class Reader {
     std::vector<std::string>& errors_;
 };
 
+void RejectUnknownKeys(const Json& doc, Reader& read) {
+    static const char* kKeys[] = {"ragbotsReplay", "scene",   "assets",   "seed",
+                                  "levels",        "seconds", "settings", "date",
+                                  "frames",        "store",   "adCloses", "input"};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        bool known = false;
+        for (const char* k : kKeys) known = known || it.key() == k;
+        if (!known) read.Fail(it.key(), "unknown key");
+    }
+}
+
+// The version, the scene and its digest, the seed, and what the run was asked to do.
+void ReadHeader(const Json& doc, Reader& read, ReplayFile& r) {
+    int version = 0;
+    // Version 1 is version 2 without the digest.
+    read.Integer(doc, "ragbotsReplay", 1, ReplayFile::kVersion, version);
+    if (const Json* v = read.Need(doc, "scene")) {
+        if (v->is_string())
+            r.scene = v->get<std::string>();
+        else
+            read.Fail("scene", "expected a string");
+    }
+    if (version >= 2) {
+        if (const Json* v = read.Need(doc, "assets")) {
+            if (v->is_string() && v->get<std::string>().starts_with("fnv1a64:"))
+                r.assets = v->get<std::string>();
+            else
+                read.Fail("assets", "expected a digest \"fnv1a64:...\"");
+        }
+    }
+    read.Integer(doc, "seed", 0, std::numeric_limits<std::uint64_t>::max(), r.seed);
+    read.Integer(doc, "levels", 0, 1'000'000, r.levels);
+    if (const Json* v = read.Need(doc, "seconds")) {
+        if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 &&
+            v->get<double>() <= ReplayFile::kMaxSeconds)
+            r.seconds = v->get<double>();
+        else
+            read.Fail("seconds", "expected a number of seconds from 0 to 1000000");
+    }
+}
+
+void ReadSettings(const Json& doc, Reader& read, std::vector<std::string>& settings) {
+    const Json* v = read.Need(doc, "settings");
+    if (!v) return;
+    if (!v->is_array()) read.Fail("settings", "expected a list of \"key=value\" texts");
+    for (std::size_t i = 0; v->is_array() && i < v->size(); ++i) {
+        const Json& s = (*v)[i];
+        // Only the test network's behaviour is recorded; the ad account stays in settings.
+        if (s.is_string() && s.get<std::string>().starts_with(kSettingsPrefix))
+            settings.push_back(s.get<std::string>());
+        else
+            read.Fail("settings/" + std::to_string(i),
+                      std::string("expected a \"") + kSettingsPrefix + "key=value\" text");
+    }
+}
+
+void ReadStore(const Json& doc, Reader& read, std::vector<PrefEntry>& store) {
+    const Json* v = read.Need(doc, "store");
+    if (!v) return;
+    if (!v->is_array()) read.Fail("store", "expected a list of [key, value] pairs");
+    for (std::size_t i = 0; v->is_array() && i < v->size(); ++i) {
+        const Json& e = (*v)[i];
+        const bool pair = e.is_array() && e.size() == 2 && e[0].is_string();
+        if (pair && e[1].is_string()) {
+            store.push_back({e[0].get<std::string>(), PrefValue::String(e[1].get<std::string>())});
+        } else if (pair && e[1].is_number_integer() &&
+                   e[1].get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                   e[1].get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+            store.push_back({e[0].get<std::string>(),
+                             PrefValue::Int(static_cast<std::int32_t>(e[1].get<std::int64_t>()))});
+        } else {
+            read.Fail("store/" + std::to_string(i),
+                      "expected [key, 32-bit integer] or [key, text]");
+        }
+    }
+}
+
+void ReadAdCloses(const Json& doc, Reader& read, std::vector<std::uint64_t>& adCloses) {
+    const Json* v = read.Need(doc, "adCloses");
+    if (!v) return;
+    if (!v->is_array()) read.Fail("adCloses", "expected a list of frame numbers");
+    for (std::size_t i = 0; v->is_array() && i < v->size(); ++i) {
+        const Json& f = (*v)[i];
+        if (!f.is_number_unsigned() || f.get<std::uint64_t>() == 0 ||
+            (!adCloses.empty() && f.get<std::uint64_t>() <= adCloses.back())) {
+            read.Fail("adCloses/" + std::to_string(i), "expected ascending frame numbers");
+            break;
+        }
+        adCloses.push_back(f.get<std::uint64_t>());
+    }
+}
+
 }  // namespace
 
 bool ReplayFile::Save(const std::string& path, std::string* error) const {
@@ -107,87 +199,14 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path,
     const Json& doc = *parsed;
     ReplayFile r;
     Reader read(errs);
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        static const char* kKeys[] = {"ragbotsReplay", "scene",   "assets",   "seed",
-                                      "levels",        "seconds", "settings", "date",
-                                      "frames",        "store",   "adCloses", "input"};
-        bool known = false;
-        for (const char* k : kKeys) known = known || it.key() == k;
-        if (!known) read.Fail(it.key(), "unknown key");
-    }
-    int version = 0;
-    // Version 1 is version 2 without the digest.
-    read.Integer(doc, "ragbotsReplay", 1, kVersion, version);
-    if (const Json* v = read.Need(doc, "scene")) {
-        if (v->is_string())
-            r.scene = v->get<std::string>();
-        else
-            read.Fail("scene", "expected a string");
-    }
-    if (version >= 2) {
-        if (const Json* v = read.Need(doc, "assets")) {
-            if (v->is_string() && v->get<std::string>().starts_with("fnv1a64:"))
-                r.assets = v->get<std::string>();
-            else
-                read.Fail("assets", "expected a digest \"fnv1a64:...\"");
-        }
-    }
-    read.Integer(doc, "seed", 0, std::numeric_limits<std::uint64_t>::max(), r.seed);
-    read.Integer(doc, "levels", 0, 1'000'000, r.levels);
-    if (const Json* v = read.Need(doc, "seconds")) {
-        if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 &&
-            v->get<double>() <= kMaxSeconds)
-            r.seconds = v->get<double>();
-        else
-            read.Fail("seconds", "expected a number of seconds from 0 to 1000000");
-    }
-    if (const Json* v = read.Need(doc, "settings")) {
-        if (!v->is_array()) read.Fail("settings", "expected a list of \"key=value\" texts");
-        for (std::size_t i = 0; v->is_array() && i < v->size(); ++i) {
-            const Json& s = (*v)[i];
-            // Only the test network's behaviour is recorded; the ad account stays in settings.
-            if (s.is_string() && s.get<std::string>().starts_with(kSettingsPrefix))
-                r.settings.push_back(s.get<std::string>());
-            else
-                read.Fail("settings/" + std::to_string(i),
-                          std::string("expected a \"") + kSettingsPrefix + "key=value\" text");
-        }
-    }
+    RejectUnknownKeys(doc, read);
+    ReadHeader(doc, read, r);
+    ReadSettings(doc, read, r.settings);
     std::int64_t date = 0;
     if (read.Integer(doc, "date", 0, kMaxDate, date)) r.date = static_cast<std::time_t>(date);
     read.Integer(doc, "frames", 1, std::numeric_limits<std::uint32_t>::max(), r.frames);
-    if (const Json* v = read.Need(doc, "store")) {
-        if (!v->is_array()) read.Fail("store", "expected a list of [key, value] pairs");
-        for (std::size_t i = 0; v->is_array() && i < v->size(); ++i) {
-            const Json& e = (*v)[i];
-            const bool pair = e.is_array() && e.size() == 2 && e[0].is_string();
-            if (pair && e[1].is_string()) {
-                r.store.push_back(
-                    {e[0].get<std::string>(), PrefValue::String(e[1].get<std::string>())});
-            } else if (pair && e[1].is_number_integer() &&
-                       e[1].get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                       e[1].get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-                r.store.push_back(
-                    {e[0].get<std::string>(),
-                     PrefValue::Int(static_cast<std::int32_t>(e[1].get<std::int64_t>()))});
-            } else {
-                read.Fail("store/" + std::to_string(i),
-                          "expected [key, 32-bit integer] or [key, text]");
-            }
-        }
-    }
-    if (const Json* v = read.Need(doc, "adCloses")) {
-        if (!v->is_array()) read.Fail("adCloses", "expected a list of frame numbers");
-        for (std::size_t i = 0; v->is_array() && i < v->size(); ++i) {
-            const Json& f = (*v)[i];
-            if (!f.is_number_unsigned() || f.get<std::uint64_t>() == 0 ||
-                (!r.adCloses.empty() && f.get<std::uint64_t>() <= r.adCloses.back())) {
-                read.Fail("adCloses/" + std::to_string(i), "expected ascending frame numbers");
-                break;
-            }
-            r.adCloses.push_back(f.get<std::uint64_t>());
-        }
-    }
+    ReadStore(doc, read, r.store);
+    ReadAdCloses(doc, read, r.adCloses);
     if (const Json* v = read.Need(doc, "input")) {
         std::vector<std::string> inputErrors;
         std::optional<InputScript> script = InputScript::FromDocument(*v, &inputErrors);

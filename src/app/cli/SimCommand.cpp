@@ -70,141 +70,185 @@ class AdCloser {
     std::size_t next_ = 0;
 };
 
-int Run(RunPlan& plan) {
-    LogCapture log;
-    // Paths the user named are written beside and put in place only when the run is complete.
-    std::optional<OutputFile> eventsOut, recordOut;
-    for (auto [path, out] : {std::pair{&plan.eventLog, &eventsOut}, {&plan.record, &recordOut}}) {
-        if (path->empty()) continue;
+// A headless run of a plan, in the order its steps print: open the outputs, start the game,
+// play, report, then put the recording and the event log in place.
+class HeadlessRun {
+  public:
+    explicit HeadlessRun(RunPlan& plan) : plan_(plan) {}
+
+    int Run() {
+        if (!OpenOutputs()) return 2;
+        if (!StartGame()) return 2;
+        PrintHeader();
+        if (plan_.levels > 0)
+            PlayLevels();
+        else
+            PlayTimed();
+        PrintReport();
+        int status = log_.Texts(LogLevel::Error).empty() ? 0 : 1;
+        if (!plan_.record.empty() && !SaveRecording()) status = 2;
+        game_.reset();
         std::string why;
-        *out = OutputFile::Open(*path, &why);
-        if (!*out) {
-            std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
-            return 2;
+        if (eventsOut_ && !eventsOut_->Commit(&why)) {
+            std::fprintf(stderr, "ragbots %s: %s\n", plan_.command, why.c_str());
+            status = 2;
         }
+        return status;
     }
-    plan.runtime.eventLogPath = eventsOut ? eventsOut->WritePath() : std::string();
-    // Events are counted as they are written, so nothing reads the log back.
-    std::map<std::string, int> byName;
-    std::size_t eventCount = 0;
-    plan.runtime.watchEvents = [&](const EventLogEntry& e) {
-        ++eventCount;
-        ++byName[e.service + " " + e.name];
-    };
 
-    std::string error;
-    std::unique_ptr<GameRuntime> game = GameRuntime::Create(plan.runtime, &error);
-    if (!game) {
-        std::fprintf(stderr, "ragbots %s: cannot start\n%s\n", plan.command, error.c_str());
-        for (const std::string& e : log.Texts(LogLevel::Error))
-            std::fprintf(stderr, "error: %s\n", e.c_str());
-        return 2;
+  private:
+    // Paths the user named are written beside and put in place only when the run is complete.
+    bool OpenOutputs() {
+        for (auto [path, out] :
+             {std::pair{&plan_.eventLog, &eventsOut_}, {&plan_.record, &recordOut_}}) {
+            if (path->empty()) continue;
+            std::string why;
+            *out = OutputFile::Open(*path, &why);
+            if (!*out) {
+                std::fprintf(stderr, "ragbots %s: %s\n", plan_.command, why.c_str());
+                return false;
+            }
+        }
+        return true;
     }
-    Input& input = game->GetInput();
-    if (plan.script) input.Play(*plan.script);
-    if (!plan.record.empty()) input.StartRecording(std::make_unique<InputRecorder>());
 
-    Scene& scene = game->GetScene();
-    const Clock& clock = scene.GetClock();
-    const std::string scenePath =
-        plan.runtime.scene.empty() ? MainScenePath().string() : plan.runtime.scene.string();
-    std::printf("ragbots %s: %s, seed %llu, %.2f s of game time at %.2f s steps\n", plan.command,
-                scenePath.c_str(), static_cast<unsigned long long>(plan.runtime.seed), plan.seconds,
-                Clock::kFixedStep);
-    std::printf("loaded: %zu objects, %zu components\n", scene.ObjectCount(),
-                CountComponents(scene));
+    bool StartGame() {
+        plan_.runtime.eventLogPath = eventsOut_ ? eventsOut_->WritePath() : std::string();
+        // Events are counted as they are written, so nothing reads the log back.
+        plan_.runtime.watchEvents = [this](const EventLogEntry& e) {
+            ++eventCount_;
+            ++byName_[e.service + " " + e.name];
+        };
+        std::string error;
+        game_ = GameRuntime::Create(plan_.runtime, &error);
+        if (!game_) {
+            std::fprintf(stderr, "ragbots %s: cannot start\n%s\n", plan_.command, error.c_str());
+            for (const std::string& e : log_.Texts(LogLevel::Error))
+                std::fprintf(stderr, "error: %s\n", e.c_str());
+            return false;
+        }
+        Input& input = game_->GetInput();
+        if (plan_.script) input.Play(*plan_.script);
+        if (!plan_.record.empty()) input.StartRecording(std::make_unique<InputRecorder>());
+        return true;
+    }
+
+    void PrintHeader() {
+        Scene& scene = game_->GetScene();
+        const std::string scenePath =
+            plan_.runtime.scene.empty() ? MainScenePath().string() : plan_.runtime.scene.string();
+        std::printf("ragbots %s: %s, seed %llu, %.2f s of game time at %.2f s steps\n",
+                    plan_.command, scenePath.c_str(),
+                    static_cast<unsigned long long>(plan_.runtime.seed), plan_.seconds,
+                    Clock::kFixedStep);
+        std::printf("loaded: %zu objects, %zu components\n", scene.ObjectCount(),
+                    CountComponents(scene));
+    }
 
     // Frame lengths come from the recording when replaying, else the fixed step.
-    auto frame = [&] {
-        const std::uint64_t next = clock.FrameCount() + 1;
-        game->Frame(plan.replay ? plan.replay->input.DeltaAt(next, Clock::kFixedStep)
-                                : Clock::kFixedStep);
-    };
-    AdCloser closer(plan.replay ? &plan.replay->adCloses : nullptr);
-    std::vector<std::uint64_t> adCloses;
-    TestAdNetwork* ads = game->GetServices().LocalAds();
-    const std::uint64_t replayFrames = plan.replay ? plan.replay->frames : 0;
-    if (plan.levels > 0) {
-        LevelTable table(*game, [&eventCount] { return eventCount; });
+    void Frame() {
+        const std::uint64_t next = Now().FrameCount() + 1;
+        game_->Frame(plan_.replay ? plan_.replay->input.DeltaAt(next, Clock::kFixedStep)
+                                  : Clock::kFixedStep);
+    }
+    const Clock& Now() const { return game_->GetScene().GetClock(); }
+    std::uint64_t ReplayFrames() const { return plan_.replay ? plan_.replay->frames : 0; }
+
+    // The bot plays level after level (or a recording of that is played back), a table row
+    // per level.
+    void PlayLevels() {
+        LevelTable table(*game_, [this] { return eventCount_; });
+        TestAdNetwork* ads = game_->GetServices().LocalAds();
         std::optional<Bot> bot;
-        if (!plan.replay) bot.emplace(*game, plan.runtime.seed);
-        frame();
+        if (!plan_.replay) bot.emplace(*game_, plan_.runtime.seed);
+        Frame();
         table.Begin();
-        while (plan.replay ? clock.FrameCount() < replayFrames : table.Rows() < plan.levels) {
+        while (plan_.replay ? Now().FrameCount() < ReplayFrames() : table.Rows() < plan_.levels) {
             if (bot) {
                 // A test ad the bot closes is recorded before the frame it was closed for.
                 const bool adUp = ads && ads->ShowingAd();
                 bot->Step();
-                if (adUp && !ads->ShowingAd()) adCloses.push_back(clock.FrameCount() + 1);
+                if (adUp && !ads->ShowingAd()) adCloses_.push_back(Now().FrameCount() + 1);
             }
-            closer.BeforeFrame(*game);
-            frame();
+            closer_.BeforeFrame(*game_);
+            Frame();
             table.AfterFrame();
         }
-    } else {
-        // Information lines are printed as they are written, with the game time of their frame.
+    }
+
+    // A timed run (or its recording) with the information lines printed as they are written,
+    // with the game time of their frame.
+    void PlayTimed() {
+        Scene& scene = game_->GetScene();
         const int sink = Log::AddSink([&scene](const LogLine& line) {
             if (line.level == LogLevel::Info)
                 std::printf("%8.2f s  %s\n", scene.GetClock().Time(), line.text.c_str());
         });
         const std::uint64_t frames =
-            plan.replay ? replayFrames
-                        : static_cast<std::uint64_t>(plan.seconds / Clock::kFixedStep + 0.5);
-        while (clock.FrameCount() < frames) {
-            closer.BeforeFrame(*game);
-            frame();
+            plan_.replay ? ReplayFrames()
+                         : static_cast<std::uint64_t>(plan_.seconds / Clock::kFixedStep + 0.5);
+        while (Now().FrameCount() < frames) {
+            closer_.BeforeFrame(*game_);
+            Frame();
         }
         Log::RemoveSink(sink);
     }
-    std::printf("ran: %llu frames, %llu physics steps, game time %.2f s\n",
-                static_cast<unsigned long long>(clock.FrameCount()),
-                static_cast<unsigned long long>(clock.FixedStepCount()), clock.Time());
-    std::printf("scene now: %zu objects, %zu delayed calls, %zu routines\n", scene.ObjectCount(),
-                scene.PendingCallCount(), scene.RoutineCount());
 
-    std::printf("events sent: %zu\n", eventCount);
-    for (auto& [name, count] : byName) std::printf("  %-48s %d\n", name.c_str(), count);
+    void PrintReport() {
+        Scene& scene = game_->GetScene();
+        const Clock& clock = Now();
+        std::printf("ran: %llu frames, %llu physics steps, game time %.2f s\n",
+                    static_cast<unsigned long long>(clock.FrameCount()),
+                    static_cast<unsigned long long>(clock.FixedStepCount()), clock.Time());
+        std::printf("scene now: %zu objects, %zu delayed calls, %zu routines\n",
+                    scene.ObjectCount(), scene.PendingCallCount(), scene.RoutineCount());
 
-    std::vector<std::string> infos = log.Texts(LogLevel::Info);
-    std::vector<std::string> errors = log.Texts(LogLevel::Error);
-    std::printf("log: %zu information lines, %zu error lines\n", infos.size(), errors.size());
-    for (const std::string& e : errors) std::printf("  error: %s\n", e.c_str());
+        std::printf("events sent: %zu\n", eventCount_);
+        for (auto& [name, count] : byName_) std::printf("  %-48s %d\n", name.c_str(), count);
 
-    std::printf("store:\n");
-    for (const PrefEntry& e : game->GetPrefs().Entries())
-        std::printf("  %s = %s\n", e.key.c_str(),
-                    e.value.IsInt() ? std::to_string(e.value.AsInt()).c_str()
-                                    : ("\"" + e.value.AsString() + "\"").c_str());
-    std::fflush(stdout);
+        std::vector<std::string> infos = log_.Texts(LogLevel::Info);
+        std::vector<std::string> errors = log_.Texts(LogLevel::Error);
+        std::printf("log: %zu information lines, %zu error lines\n", infos.size(), errors.size());
+        for (const std::string& e : errors) std::printf("  error: %s\n", e.c_str());
 
-    int status = errors.empty() ? 0 : 1;
-    if (!plan.record.empty()) {
+        std::printf("store:\n");
+        for (const PrefEntry& e : game_->GetPrefs().Entries())
+            std::printf("  %s = %s\n", e.key.c_str(),
+                        e.value.IsInt() ? std::to_string(e.value.AsInt()).c_str()
+                                        : ("\"" + e.value.AsString() + "\"").c_str());
+        std::fflush(stdout);
+    }
+
+    bool SaveRecording() {
         ReplayFile recording;
-        recording.scene = plan.runtime.scene.string();
-        recording.assets = plan.assets;
-        recording.seed = plan.runtime.seed;
-        recording.levels = plan.levels;
-        recording.seconds = plan.seconds;
-        recording.settings = NetworkSettings(game->GetSettings().testAdNetwork);
-        recording.date = plan.runtime.wallClock.value_or(0);
-        recording.store = game->StartingStore();
-        recording.frames = clock.FrameCount();
-        recording.adCloses = std::move(adCloses);
-        recording.input = input.Recorder()->Script();
+        recording.scene = plan_.runtime.scene.string();
+        recording.assets = plan_.assets;
+        recording.seed = plan_.runtime.seed;
+        recording.levels = plan_.levels;
+        recording.seconds = plan_.seconds;
+        recording.settings = NetworkSettings(game_->GetSettings().testAdNetwork);
+        recording.date = plan_.runtime.wallClock.value_or(0);
+        recording.store = game_->StartingStore();
+        recording.frames = Now().FrameCount();
+        recording.adCloses = std::move(adCloses_);
+        recording.input = game_->GetInput().Recorder()->Script();
         std::string why;
-        if (!recording.Save(recordOut->WritePath(), &why) || !recordOut->Commit(&why)) {
-            std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
-            status = 2;
+        if (!recording.Save(recordOut_->WritePath(), &why) || !recordOut_->Commit(&why)) {
+            std::fprintf(stderr, "ragbots %s: %s\n", plan_.command, why.c_str());
+            return false;
         }
+        return true;
     }
-    game.reset();
-    std::string why;
-    if (eventsOut && !eventsOut->Commit(&why)) {
-        std::fprintf(stderr, "ragbots %s: %s\n", plan.command, why.c_str());
-        status = 2;
-    }
-    return status;
-}
+
+    RunPlan& plan_;
+    LogCapture log_;
+    std::optional<OutputFile> eventsOut_, recordOut_;
+    std::map<std::string, int> byName_;
+    std::size_t eventCount_ = 0;
+    std::unique_ptr<GameRuntime> game_;
+    AdCloser closer_{plan_.replay ? &plan_.replay->adCloses : nullptr};
+    std::vector<std::uint64_t> adCloses_;
+};
 
 }  // namespace
 
@@ -239,7 +283,7 @@ int RunSim(const SimOptions& options) {
             return 2;
         }
     }
-    return Run(plan);
+    return HeadlessRun(plan).Run();
 }
 
 int RunReplay(const ReplayOptions& options) {
@@ -283,7 +327,7 @@ int RunReplay(const ReplayOptions& options) {
     plan.levels = recording->levels;
     plan.script = recording->input;
     plan.replay = &*recording;
-    return Run(plan);
+    return HeadlessRun(plan).Run();
 }
 
 }  // namespace rb

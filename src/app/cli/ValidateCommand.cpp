@@ -3,9 +3,9 @@
 
 #include "app/cli/Commands.hpp"
 #include "game/GameRegistry.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace rb {

@@ -56,6 +56,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 DesktopApp::DesktopApp(PlayOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+    drawing_.reset();
     bot_.reset();
     game_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -310,6 +311,17 @@ void DesktopApp::StepBot() {
     bot_->Step();
 }
 
+/// What draws the game: the font and its atlas, the GPU's meshes, the frame list and the GL
+/// renderer (destroyed while the window's context is still current).
+struct DesktopApp::Drawing {
+    std::shared_ptr<Font> font;
+    std::unique_ptr<GlyphAtlas> atlas;
+    MeshLibrary meshes;
+    std::unique_ptr<FrameBuilder> builder;
+    std::unique_ptr<GlRenderer> renderer;
+    RenderFrame frame;
+};
+
 int DesktopApp::Run() {
     std::string error;
     if (!ParseOptions(&error)) {
@@ -317,18 +329,7 @@ int DesktopApp::Run() {
         return 2;
     }
     std::optional<InputScript> script;
-    if (!options_.script.empty()) {
-        std::vector<std::string> errors;
-        script = InputScript::Load(options_.script, &errors);
-        if (!script) {
-            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            return 2;
-        }
-        if (script->screen && !sizeGiven_) {
-            width_ = static_cast<int>(std::lround(script->screen->x));
-            height_ = static_cast<int>(std::lround(script->screen->y));
-        }
-    }
+    if (!LoadScript(script)) return 2;
     if (!OpenWindow(&error)) {
         std::fprintf(stderr, "ragbots play: %s\n", error.c_str());
         std::fprintf(
@@ -336,22 +337,59 @@ int DesktopApp::Run() {
             "ragbots play: without a display run it under xvfb-run -a, or use `ragbots sim`\n");
         return 3;
     }
+    if (!DisplayUsable()) return 3;
+    if (!StartGame(std::move(script), &error)) {
+        std::fprintf(stderr, "ragbots play: cannot start\n%s\n", error.c_str());
+        return 2;
+    }
+    if (!StartDrawing(&error)) {
+        std::fprintf(stderr, "ragbots play: %s\n", error.c_str());
+        return 3;
+    }
+    int exitCode = Loop();
+    if (options_.stats) stats_.PrintTotal(stdout);
+    for (const Shot& shot : shots_)
+        if (!shot.done) {
+            std::fprintf(stderr, "ragbots play: no screenshot %s: the run ended first\n",
+                         shot.file.c_str());
+            exitCode = 1;
+        }
+    drawing_.reset();
+    return exitCode;
+}
 
+bool DesktopApp::LoadScript(std::optional<InputScript>& script) {
+    if (options_.script.empty()) return true;
+    std::vector<std::string> errors;
+    script = InputScript::Load(options_.script, &errors);
+    if (!script) {
+        for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return false;
+    }
+    if (script->screen && !sizeGiven_) {
+        width_ = static_cast<int>(std::lround(script->screen->x));
+        height_ = static_cast<int>(std::lround(script->screen->y));
+    }
+    return true;
+}
+
+bool DesktopApp::DisplayUsable() const {
     // Without any display SDL falls back to its invisible offscreen driver: fine for screenshots
     // of a bounded run, but a window nobody can see or close is not.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER")) {
-        if (options_.quitAt <= 0) {
-            std::fprintf(stderr,
-                         "ragbots play: no display here. Run it under a virtual display, e.g.\n"
-                         "  xvfb-run -a ragbots play --shot-at 2:shot.png --quit-at 3\n"
-                         "or play headless with `ragbots sim`.\n");
-            return 3;
-        }
+    if (!driver || std::string(driver) != "offscreen" || SDL_getenv("SDL_VIDEODRIVER")) return true;
+    if (options_.quitAt <= 0) {
         std::fprintf(stderr,
-                     "ragbots play: no display; drawing offscreen (only --shot-at shows it)\n");
+                     "ragbots play: no display here. Run it under a virtual display, e.g.\n"
+                     "  xvfb-run -a ragbots play --shot-at 2:shot.png --quit-at 3\n"
+                     "or play headless with `ragbots sim`.\n");
+        return false;
     }
+    std::fprintf(stderr, "ragbots play: no display; drawing offscreen (only --shot-at shows it)\n");
+    return true;
+}
 
+bool DesktopApp::StartGame(std::optional<InputScript> script, std::string* error) {
     if (!options_.prefs.empty()) WritePrefs();
     RuntimeOptions ro;
     ro.scene = options_.scene;
@@ -362,11 +400,8 @@ int DesktopApp::Run() {
     ro.eventLogPath = options_.events;
     ro.screenWidth = drawableW_;
     ro.screenHeight = drawableH_;
-    game_ = GameRuntime::Create(ro, &error);
-    if (!game_) {
-        std::fprintf(stderr, "ragbots play: cannot start\n%s\n", error.c_str());
-        return 2;
-    }
+    game_ = GameRuntime::Create(ro, error);
+    if (!game_) return false;
     if (script) game_->GetInput().Play(std::move(*script));
     // Sound on the default output device; without one the game runs silent.
     if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())
@@ -375,32 +410,36 @@ int DesktopApp::Run() {
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
                                                 game_->GetSettings().ads.bannerAdUnitId);
+    return true;
+}
 
-    std::shared_ptr<Font> font(Font::LoadDefault(&error).release());
-    if (!font) std::fprintf(stderr, "ragbots play: %s; text is not drawn\n", error.c_str());
-    std::unique_ptr<GlyphAtlas> atlas = font ? std::make_unique<GlyphAtlas>(font) : nullptr;
-    MeshLibrary meshes;
-    FrameBuilder builder(meshes, atlas.get());
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(&error);
-    if (!renderer) {
-        std::fprintf(stderr, "ragbots play: %s\n", error.c_str());
-        return 3;
-    }
+bool DesktopApp::StartDrawing(std::string* error) {
+    drawing_ = std::make_unique<Drawing>();
+    Drawing& d = *drawing_;
+    d.font = std::shared_ptr<Font>(Font::LoadDefault(error).release());
+    if (!d.font) std::fprintf(stderr, "ragbots play: %s; text is not drawn\n", error->c_str());
+    d.atlas = d.font ? std::make_unique<GlyphAtlas>(d.font) : nullptr;
+    d.builder = std::make_unique<FrameBuilder>(d.meshes, d.atlas.get());
+    d.renderer = GlRenderer::Create(error);
+    if (!d.renderer) return false;
     if (options_.stats)
         std::printf("ragbots play: %dx%d pixels, SDL video driver %s, %s\n", drawableW_, drawableH_,
                     SDL_GetCurrentVideoDriver(), GlRenderer::Describe().c_str());
+    return true;
+}
 
+int DesktopApp::Loop() {
     SDL_DisplayMode mode{};
     int refresh =
         SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     const double period = 1.0 / refresh;
-    RenderFrame frame;
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
     double nextStats = 1.0;
     int exitCode = 0;
     const bool stepped = options_.step > 0;
     long frames = 0;
+    Drawing& d = *drawing_;
     while (!quit_) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -416,46 +455,26 @@ int DesktopApp::Run() {
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (bot_) StepBot();
 
+        FrameStats::Sample sample;
         double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         game_->Frame(dt);
         double t1 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         Scene& scene = game_->GetScene();
-        builder.Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
-                      scene.GetClock().UnscaledTime(), frame);
+        d.builder->Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
+                         scene.GetClock().UnscaledTime(), d.frame);
         double t2 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         // A fixed-step run for screenshots draws only the frames it saves: drawing changes
         // nothing in the game, and a software rasteriser would spend the run on pictures nobody
         // sees.
-        bool shotDue = false;
-        for (Shot& shot : shots_) {
-            if (shot.at < 0) {
-                SceneObject* o = scene.FindObject(shot.path);
-                if (o && o->ActiveInHierarchy()) shot.at = elapsed + shot.after;
-            }
-            shotDue = shotDue || (!shot.done && shot.at >= 0 && elapsed >= shot.at);
-        }
+        const bool shotDue = ShotDue(elapsed);
         if (stepped && !shots_.empty() && !shotDue) {
             if (options_.quitAt > 0 && elapsed >= options_.quitAt) quit_ = true;
             continue;
         }
         GlRenderer::Stats drawn =
-            renderer->Draw(frame, meshes, atlas.get(), drawableW_, drawableH_);
+            d.renderer->Draw(d.frame, d.meshes, d.atlas.get(), drawableW_, drawableH_);
         double t3 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-
-        for (Shot& shot : shots_) {
-            if (shot.done || shot.at < 0 || elapsed < shot.at) continue;
-            shot.done = true;
-            std::vector<std::uint8_t> pixels = renderer->ReadPixels(drawableW_, drawableH_);
-            std::string werr;
-            if (PngWriter::Write(shot.file, drawableW_, drawableH_, pixels, &werr)) {
-                std::printf("ragbots play: screenshot %s (%dx%d) at %.2f s\n", shot.file.c_str(),
-                            drawableW_, drawableH_, elapsed);
-                std::fflush(stdout);
-            } else {
-                std::fprintf(stderr, "ragbots play: %s\n", werr.c_str());
-                exitCode = 1;
-            }
-        }
+        if (!SaveDueShots(elapsed)) exitCode = 1;
         // A scripted run (fixed step) is over once its last screenshot is saved.
         bool allSaved = !shots_.empty();
         for (const Shot& shot : shots_) allSaved = allSaved && shot.done;
@@ -470,34 +489,61 @@ int DesktopApp::Run() {
             SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
 
         if (options_.stats) {
-            FrameStats::Sample s;
-            s.gameMs = t1 - t0;
-            s.buildMs = t2 - t1;
-            s.submitMs = t3 - t2;
-            s.swapMs = Seconds(swapEnd - swapStart) * 1000.0;
-            s.processCpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
-            s.frameMs = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1000.0;
-            s.drawCalls = drawn.drawCalls;
-            s.triangles = drawn.triangles;
-            s.meshes = frame.counts.meshes;
-            s.uiVertices = static_cast<int>(frame.ui.size());
-            stats_.Add(s);
-            if (elapsed >= nextStats) {
-                stats_.PrintPeriod(stdout, "stats");
-                nextStats += 1.0;
-            }
+            sample.gameMs = t1 - t0;
+            sample.buildMs = t2 - t1;
+            sample.submitMs = t3 - t2;
+            sample.swapMs = Seconds(swapEnd - swapStart) * 1000.0;
+            sample.processCpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+            sample.frameMs = Seconds(SDL_GetPerformanceCounter() - frameStart) * 1000.0;
+            RecordStats(sample, drawn, elapsed, nextStats);
         }
         if (options_.quitAt > 0 && elapsed >= options_.quitAt) quit_ = true;
     }
-    if (options_.stats) stats_.PrintTotal(stdout);
-    for (const Shot& shot : shots_)
-        if (!shot.done) {
-            std::fprintf(stderr, "ragbots play: no screenshot %s: the run ended first\n",
-                         shot.file.c_str());
-            exitCode = 1;
-        }
-    renderer.reset();
     return exitCode;
+}
+
+bool DesktopApp::ShotDue(double elapsed) {
+    bool due = false;
+    for (Shot& shot : shots_) {
+        if (shot.at < 0) {
+            SceneObject* o = game_->GetScene().FindObject(shot.path);
+            if (o && o->ActiveInHierarchy()) shot.at = elapsed + shot.after;
+        }
+        due = due || (!shot.done && shot.at >= 0 && elapsed >= shot.at);
+    }
+    return due;
+}
+
+bool DesktopApp::SaveDueShots(double elapsed) {
+    bool saved = true;
+    for (Shot& shot : shots_) {
+        if (shot.done || shot.at < 0 || elapsed < shot.at) continue;
+        shot.done = true;
+        std::vector<std::uint8_t> pixels = drawing_->renderer->ReadPixels(drawableW_, drawableH_);
+        std::string werr;
+        if (PngWriter::Write(shot.file, drawableW_, drawableH_, pixels, &werr)) {
+            std::printf("ragbots play: screenshot %s (%dx%d) at %.2f s\n", shot.file.c_str(),
+                        drawableW_, drawableH_, elapsed);
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "ragbots play: %s\n", werr.c_str());
+            saved = false;
+        }
+    }
+    return saved;
+}
+
+void DesktopApp::RecordStats(FrameStats::Sample sample, const GlRenderer::Stats& drawn,
+                             double elapsed, double& nextStats) {
+    sample.drawCalls = drawn.drawCalls;
+    sample.triangles = drawn.triangles;
+    sample.meshes = drawing_->frame.counts.meshes;
+    sample.uiVertices = static_cast<int>(drawing_->frame.ui.size());
+    stats_.Add(sample);
+    if (elapsed >= nextStats) {
+        stats_.PrintPeriod(stdout, "stats");
+        nextStats += 1.0;
+    }
 }
 
 }  // namespace rb

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/desktop/FrameStats.hpp"
 #include "app/desktop/PlayCommand.hpp"
+#include "gfx/gl/GlRenderer.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/input/InputScript.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -15,7 +18,6 @@ namespace rb {
 
 class Bot;
 class GameRuntime;
-class GlRenderer;
 class ServiceScreens;
 
 /// The desktop front end: an SDL2 window with an OpenGL ES 3 context running the game at the
@@ -38,8 +40,25 @@ class DesktopApp {
         std::string file;
         bool done = false;
     };
+    struct Drawing;
     bool ParseOptions(std::string* error);
+    // Reads --script; a screen size in it sizes the window unless --size was given.
+    bool LoadScript(std::optional<InputScript>& script);
     bool OpenWindow(std::string* error);
+    // False (with the reason printed) for an invisible window that would never be closed.
+    bool DisplayUsable() const;
+    // The game with its sound, bot and service screens.
+    bool StartGame(std::optional<InputScript> script, std::string* error);
+    bool StartDrawing(std::string* error);
+    // Frames until the window closes or the quit time; the exit code.
+    int Loop();
+    // Starts the clocks of --shot-when shots whose object is now shown; true when any shot is
+    // due at this frame.
+    bool ShotDue(double elapsed);
+    // Saves the shots due; false when one could not be written.
+    bool SaveDueShots(double elapsed);
+    void RecordStats(FrameStats::Sample sample, const GlRenderer::Stats& drawn, double elapsed,
+                     double& nextStats);
     void HandleEvent(const SDL_Event& e);
     void PointerDown(Vec2 window);
     void PointerMove(Vec2 window);
@@ -62,6 +81,7 @@ class DesktopApp {
     std::unique_ptr<GameRuntime> game_;
     std::unique_ptr<ServiceScreens> screens_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<Drawing> drawing_;
     double endShownAt_ = -1;
     bool quit_ = false;
     bool pointerHeld_ = false;

@@ -76,9 +76,6 @@ class Animator : public ComponentOf<Animator> {
     double NormalizedTime() const;
     /// True while a cross-fade is in progress.
     bool InTransition() const { return fadeDuration_ > 0; }
-    /// Forgets the bones found so far; the next frame looks them up again (after the skeleton
-    /// under `root` changed).
-    void Rebind() { bound_ = false; }
 
   private:
     struct Playback {

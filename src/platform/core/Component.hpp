@@ -44,6 +44,11 @@ public:
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     /// Lists the scene-set fields (see FieldVisitor). Default: none.
     virtual void VisitFields(FieldVisitor&) {}
+    /// True for parts that only describe what is laid out or drawn (layout, images, texts,
+    /// canvases, cameras, meshes, particles) and have no behaviour of their own: a pointer
+    /// event on an object carrying only passive parts goes to its nearest ancestor with a
+    /// behaviour (see ui/EventSystem). Default: false.
+    virtual bool Passive() const { return false; }
 
     /// Once, when the object is first active in hierarchy (at load, or later on activation).
     virtual void OnCreate() {}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -77,21 +78,29 @@ public:
 
     /// The first live-or-not component of class T whose object is active in hierarchy, in
     /// scene order; nullptr if none.
+    ///
+    /// Cost of Find, FindAll, FindAllIncludingInactive and FindWithTag: each call walks every
+    /// object of the scene, not only the matches: it first lists them all (AllObjects, one
+    /// allocation of the whole scene's size, even for Find) and then tries a dynamic_cast on
+    /// every component. Look up once (OnCreate, OnStart) and keep a Ref rather than calling
+    /// them every frame in a large scene.
     template <class T>
     T* Find() const;
-    /// Every component of class T whose object is active in hierarchy, in scene order.
+    /// Every component of class T whose object is active in hierarchy, in scene order (walks and
+    /// allocates as Find, plus the result).
     template <class T>
     std::vector<T*> FindAll() const;
-    /// Every component of class T, active or not, in scene order.
+    /// Every component of class T, active or not, in scene order (cost as FindAll).
     template <class T>
     std::vector<T*> FindAllIncludingInactive() const;
-    /// Active objects with the tag, in scene order.
+    /// Active objects with the tag, in scene order (walks every object, as Find).
     std::vector<SceneObject*> FindWithTag(std::string_view tag) const;
     /// An object by slash-separated path from a root ("Canvas/Panel/Button"); any activity.
+    /// Compares names only along the path: cheap next to Find.
     SceneObject* FindObject(std::string_view path) const;
     /// Root objects in order.
     const std::vector<SceneObject*>& Roots() const { return roots_; }
-    /// Every object in scene order (depth first).
+    /// Every object in scene order (depth first), in a new vector of the scene's size.
     std::vector<SceneObject*> AllObjects() const;
 
     /// Runs step 2 of the lifecycle. Called once after the scene is built.
@@ -117,7 +126,8 @@ public:
     const ComponentRegistry* Registry() const { return registry_; }
     void SetRegistry(const ComponentRegistry* registry) { registry_ = registry; }
 
-    /// The system of type S, created on first use.
+    /// The system of type S, created on first use (given the scene when S is constructed from
+    /// a Scene&).
     template <class S>
     S& System();
     /// The system of type S if it exists.
@@ -135,7 +145,6 @@ public:
     void OnActivityChanged(SceneObject& object, bool wasActive);
     void OnComponentEnabledChanged(Component& component);
     void OnComponentAdded(Component& component);
-    void MarkOrderDirty() { orderDirty_ = true; }
     /// Number of objects alive (for soak checks).
     std::size_t ObjectCount() const { return objects_.size(); }
     /// Number of pending delayed calls and routines (for soak checks).
@@ -221,7 +230,11 @@ std::vector<T*> Scene::FindAllIncludingInactive() const {
 template <class S>
 S& Scene::System() {
     if (S* s = FindSystem<S>()) return *s;
-    auto sys = std::make_unique<S>();
+    std::unique_ptr<S> sys;
+    if constexpr (std::is_constructible_v<S, Scene&>)
+        sys = std::make_unique<S>(*this);
+    else
+        sys = std::make_unique<S>();
     S& ref = *sys;
     systems_.emplace_back(std::type_index(typeid(S)), std::move(sys));
     std::stable_sort(systems_.begin(), systems_.end(),

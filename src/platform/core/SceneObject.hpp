@@ -58,13 +58,15 @@ class SceneObject : public Object {
     T& AddComponent(Args&&... args) {
         return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
-    /// The first component of class T (or derived), or nullptr.
+    /// The first component of class T (or derived), or nullptr. A dynamic_cast per component
+    /// of this object, no allocation.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;
         return nullptr;
     }
+    /// Every component of class T (or derived), in a new vector.
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -86,7 +88,9 @@ class SceneObject : public Object {
     /// First T on this object or below, depth first; inactive objects only if asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
-    /// Every T on this object and below, depth first.
+    /// Every T on this object and below, depth first. Builds a vector per object of the
+    /// subtree and copies each into its parent's: keep the result rather than asking every
+    /// frame.
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     /// The first component whose TypeName() is typeName, or nullptr.
@@ -95,7 +99,7 @@ class SceneObject : public Object {
 
     /// Finds a descendant by a slash-separated path of names relative to this object.
     SceneObject* FindChild(std::string_view path) const;
-    /// Path from the root, names joined by '/'.
+    /// Path from the root, names joined by '/' (built anew, one string, on each call).
     std::string Path() const;
     /// True once Destroy was called on it or an ancestor (it is removed at the end of the frame).
     bool PendingDestroy() const { return pendingDestroy_; }

@@ -8,7 +8,7 @@
 
 namespace rb {
 
-Input::Input() = default;
+Input::Input(Scene& scene) : screen_(scene.System<Screen>()) {}
 Input::~Input() = default;
 
 bool Input::Valid(const InputEvent& e) const {
@@ -61,7 +61,7 @@ void Input::SetScreenSize(float width, float height) {
     if (started_) {
         Queue(e);
     } else if (Valid(e)) {
-        screen_ = e.position;
+        screen_.SetSize(e.position);
     } else {
         Log::Error("Input: ignored a screen size that is not from 1 to 65536 pixels");
     }
@@ -96,7 +96,7 @@ Input::Outcome Input::Apply(Scene& scene, const InputEvent& e, bool& transition)
         case InputEvent::Kind::PointerDown:
             if (onCover_) break;
             if (!held_) {
-                if (cover_ && cover_->TakePress(e.position, screen_)) {
+                if (cover_ && cover_->TakePress(e.position, screen_.Size())) {
                     onCover_ = true;
                     break;
                 }
@@ -121,7 +121,7 @@ Input::Outcome Input::Apply(Scene& scene, const InputEvent& e, bool& transition)
             if (!onCover_) position_ = e.position;
             break;
         case InputEvent::Kind::ScreenSize:
-            screen_ = e.position;
+            screen_.SetSize(e.position);
             break;
         case InputEvent::Kind::Focus:
             if (!e.flag && !forceRelease()) return Outcome::Wait;
@@ -147,7 +147,7 @@ void Input::EarlyFrame(Scene& scene) {
     const std::uint64_t frame = clock.FrameCount();
     pressed_ = released_ = false;
     if (recorder_) {
-        recorder_->Begin(screen_);
+        recorder_->Begin(screen_.Size());
         recorder_->RecordDelta(frame, clock.UnscaledDeltaTime());
     }
     if (script_) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/Screen.hpp"
 #include "platform/input/InputEvent.hpp"
 #include "platform/input/InputScript.hpp"
 
@@ -42,7 +43,8 @@ class Input : public SceneSystem {
     /// Most events waiting at once; beyond it new events are dropped (reported once).
     static constexpr std::size_t kMaxQueued = 4096;
 
-    Input();
+    /// Sets the scene's Screen (see SetScreenSize).
+    explicit Input(Scene& scene);
     ~Input() override;
 
     /// Runs before the UI's event system.
@@ -54,9 +56,10 @@ class Input : public SceneSystem {
     void PointerDown(float x, float y);
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
-    /// The screen's size in pixels (1..65536 each). Before the first frame it takes effect at
-    /// once, so a scene is laid out for the real screen from the start (front ends set it
-    /// before loading the scene); later it is queued like the other events.
+    /// The screen's size in pixels (1..65536 each), kept in the scene's Screen. Before the
+    /// first frame it takes effect at once, so a scene is laid out for the real screen from the
+    /// start (front ends set it before loading the scene); later it is queued like the other
+    /// events.
     void SetScreenSize(float width, float height);
     /// The application gained or lost focus, was paused or resumed.
     void SetFocus(bool focused);
@@ -77,7 +80,7 @@ class Input : public SceneSystem {
     /// Last known pointer position in pixels (kept after a release).
     Vec2 PointerPosition() const { return position_; }
     /// The screen size in pixels; 390 x 844 (a portrait phone) until a front end says.
-    Vec2 ScreenSize() const { return screen_; }
+    Vec2 ScreenSize() const { return screen_.Size(); }
     bool HasFocus() const { return focused_; }
     bool IsPaused() const { return paused_; }
     /// Events waiting for a coming frame.
@@ -109,7 +112,7 @@ class Input : public SceneSystem {
     bool onCover_ = false;
     PointerCover* cover_ = nullptr;
     Vec2 position_{};
-    Vec2 screen_{390, 844};
+    Screen& screen_;
     bool focused_ = true, paused_ = false;
     bool started_ = false;
     bool reportedOverflow_ = false;

@@ -5,7 +5,6 @@
 #include "platform/physics/Joint.hpp"
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/PhysicsMaterial.hpp"
-#include "platform/physics/PhysicsPicker.hpp"
 #include "platform/physics/PhysicsStepping.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/RopeChain.hpp"
@@ -23,7 +22,6 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<PhysicsMaterial>();
     registry.Add<Joint>();
     registry.Add<RopeChain>();
-    registry.Add<PhysicsPicker>();
     registry.Add<PhysicsStepping>();
 }
 

@@ -5,8 +5,8 @@ namespace rb {
 class ComponentRegistry;
 
 /// Registers the physics components (Rigidbody, BoxCollider, SphereCollider, CapsuleCollider,
-/// MeshCollider, PhysicsMaterial, Joint, RopeChain, PhysicsPicker) under their scene-file names.
-/// Called once by the composition root.
+/// MeshCollider, PhysicsMaterial, Joint, RopeChain, PhysicsStepping) under their scene-file names.
+/// Called by RegisterEngineComponents (platform/EngineRegistry).
 void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace rb

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Scene.hpp"
-#include "platform/input/Input.hpp"
+#include "platform/core/Screen.hpp"
 
 namespace rb {
 
@@ -48,7 +48,7 @@ Camera* Camera::Main(Scene& scene) {
 }
 
 Vec2 Camera::ScreenSize() const {
-    return GetScene().System<Input>().ScreenSize();
+    return GetScene().System<Screen>().Size();
 }
 
 float Camera::Aspect() const {

@@ -9,7 +9,7 @@ class Scene;
 
 /// A perspective view of the scene, placed by its object's world position and rotation. The
 /// camera looks along its object's forward (+z); the screen's right is the object's +x and the
-/// screen's up its +y. It covers the whole screen (size from the scene's Input).
+/// screen's up its +y. It covers the whole screen (size from the scene's Screen).
 ///
 /// A presentation component (CameraFraming) may set a view pose that replaces the object's pose
 /// for what is drawn, projected and cast through the screen, without moving the object: the
@@ -17,6 +17,8 @@ class Scene;
 class Camera : public ComponentOf<Camera> {
   public:
     static constexpr const char* kTypeName = "Camera";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// A ray from the camera through a screen point: starts on the near plane, unit direction.
     struct Ray {
@@ -50,7 +52,8 @@ class Camera : public ComponentOf<Camera> {
 
     /// The main camera: among the live cameras marked isMain, the one with the highest drawOrder
     /// (the first in scene order on a tie); when none is marked, the same among all live
-    /// cameras. nullptr when no camera is live.
+    /// cameras. nullptr when no camera is live. Walks the whole scene (Scene::FindAll) on every
+    /// call.
     static Camera* Main(Scene& scene);
 
     /// Replaces the object's pose for the view (drawing, ProjectToScreen, ScreenPointToRay) until
@@ -62,7 +65,7 @@ class Camera : public ComponentOf<Camera> {
     Vec3 ViewPosition() const;
     Quat ViewRotation() const;
 
-    /// The scene's screen size in pixels.
+    /// The scene's screen size in pixels (its Screen).
     Vec2 ScreenSize() const;
     /// Width over height of the screen.
     float Aspect() const;

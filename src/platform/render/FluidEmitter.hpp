@@ -14,6 +14,8 @@ namespace rb {
 class FluidEmitter : public ComponentOf<FluidEmitter> {
   public:
     static constexpr const char* kTypeName = "FluidEmitter";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
     static constexpr int kParticleLimit = 20000;
 
     /// Speed of the emitted fluid in world units per second; 0 (or less, or NaN) emits

@@ -12,6 +12,8 @@ namespace rb {
 class MeshRenderer : public ComponentOf<MeshRenderer> {
   public:
     static constexpr const char* kTypeName = "MeshRenderer";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// A procedural primitive, "box", "sphere", "capsule" or "cylinder", or the name of a mesh
     /// asset.

@@ -11,6 +11,8 @@ namespace rb {
 class Outline : public ComponentOf<Outline> {
   public:
     static constexpr const char* kTypeName = "Outline";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// Line colour, 0..1.
     Color color{1, 0.85f, 0.1f, 1};

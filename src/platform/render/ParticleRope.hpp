@@ -9,6 +9,8 @@ namespace rb {
 class ParticleRope : public ComponentOf<ParticleRope> {
   public:
     static constexpr const char* kTypeName = "ParticleRope";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// Scales the force the rope's links withstand before they tear; 1 is the rope's own
     /// strength, 0 tears at once. Negative and NaN values read as 0 (see TearResistance).

@@ -21,6 +21,8 @@ namespace rb {
 class ParticleSystem : public ComponentOf<ParticleSystem> {
   public:
     static constexpr const char* kTypeName = "ParticleSystem";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
     /// Upper bound of maxParticles.
     static constexpr int kParticleLimit = 10000;
 

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/core/Log.hpp"
-#include "platform/storage/DefaultPrefsPath.hpp"
 #include "platform/storage/MemoryPrefsBackend.hpp"
 #include "platform/storage/SqlitePrefsBackend.hpp"
 
@@ -12,17 +11,6 @@ namespace rb {
 Prefs Prefs::Open(const std::filesystem::path& path, std::string* refusal) {
     // A null backend (already reported by Open) keeps the session in memory.
     return Prefs(SqlitePrefsBackend::Open(path, refusal));
-}
-
-Prefs Prefs::OpenDefault() {
-    std::filesystem::path path = DefaultPrefsPath();
-    if (path.empty()) {
-        Log::Error(
-            "Prefs store has no location: neither XDG_DATA_HOME nor HOME names an absolute "
-            "directory; progress of this session will not be saved");
-        return Prefs(nullptr);
-    }
-    return Open(path);
 }
 
 Prefs Prefs::InMemory() {

@@ -43,9 +43,6 @@ class Prefs {
     /// store that must be left alone (unreadable, held by another game, written by a newer
     /// game) is reported in *refusal when given, instead of the log, so the caller can stop.
     static Prefs Open(const std::filesystem::path& path, std::string* refusal = nullptr);
-    /// Open(DefaultPrefsPath()); in memory (degraded, with a logged error) when there is no
-    /// default location.
-    static Prefs OpenDefault();
     /// Preferences in memory only, never saved and never degraded (tests, tools).
     static Prefs InMemory();
 

@@ -20,6 +20,8 @@ namespace rb {
 class Canvas : public ComponentOf<Canvas> {
   public:
     static constexpr const char* kTypeName = "Canvas";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// How reference units map to pixels.
     enum class ScaleMode {

@@ -1,35 +1,17 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include "platform/input/Input.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/FluidEmitter.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/render/Outline.hpp"
-#include "platform/render/ParticleRope.hpp"
-#include "platform/render/ParticleSystem.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/Image.hpp"
-#include "platform/ui/RectLayout.hpp"
-#include "platform/ui/Text.hpp"
 #include "platform/ui/UiDrawList.hpp"
 
 namespace rb {
 namespace {
 
-bool IsPassive(const Component& c) {
-    return dynamic_cast<const RectLayout*>(&c) || dynamic_cast<const Image*>(&c) ||
-           dynamic_cast<const Text*>(&c) || dynamic_cast<const Canvas*>(&c) ||
-           dynamic_cast<const Camera*>(&c) || dynamic_cast<const MeshRenderer*>(&c) ||
-           dynamic_cast<const Outline*>(&c) || dynamic_cast<const ParticleSystem*>(&c) ||
-           dynamic_cast<const ParticleRope*>(&c) || dynamic_cast<const FluidEmitter*>(&c);
-}
-
 /// The object itself or its nearest ancestor with a live behaviour; nullptr if none.
 SceneObject* Receiver(SceneObject* hit) {
     for (SceneObject* o = hit; o; o = o->Parent())
         for (auto& c : o->Components())
-            if (c->IsActiveAndEnabled() && !IsPassive(*c)) return o;
+            if (c->IsActiveAndEnabled() && !c->Passive()) return o;
     return nullptr;
 }
 

@@ -15,10 +15,11 @@ namespace rb {
 /// Hit test: the topmost element under the pointer that catches it (see UiDrawItem: canvases by
 /// sort order, then hierarchy order, later siblings on top; inactive objects, disabled
 /// components and elements that are not raycast targets are skipped). The event goes to the
-/// object hit, or, when that object carries only passive parts (layout, images, texts,
-/// canvases, render data), to its nearest ancestor that carries a behaviour; a caption or icon
-/// inside a button therefore presses the button. When no UI element is hit, an optional world
-/// picker (a ray cast into the 3D scene) may name an object instead.
+/// object hit, or, when that object carries only passive parts (components whose Passive()
+/// is true: layout, images, texts, canvases, render data), to its nearest ancestor that carries
+/// a behaviour; a caption or icon inside a button therefore presses the button. When no UI
+/// element is hit, an optional world picker (a ray cast into the 3D scene) may name an object
+/// instead.
 ///
 /// Events, each delivered to every live component of the target (OnPointerDown ...):
 ///  - down: in the frame the pointer is pressed, to the object under it (the press target);
@@ -43,10 +44,8 @@ class EventSystem : public SceneSystem {
     /// The selected object, or nullptr (none yet, or destroyed).
     SceneObject* SelectedObject() const { return selected_.Get(); }
     void SetSelectedObject(SceneObject* object) { selected_ = object; }
-    /// The object that received the current press, while the pointer is held.
-    SceneObject* PressedObject() const { return press_.Get(); }
-    /// The object that received a pointer down in this frame's dispatch, or nullptr; unlike
-    /// PressedObject it still names it when the pointer was released in the same frame.
+    /// The object that received a pointer down in this frame's dispatch, or nullptr; it still
+    /// names it when the pointer was released in the same frame.
     SceneObject* PressedThisFrame() const { return pressedThisFrame_.Get(); }
 
     /// The topmost UI element catching the pointer at screen (pixels), or nullptr.

@@ -12,6 +12,8 @@ namespace rb {
 class Image : public ComponentOf<Image> {
   public:
     static constexpr const char* kTypeName = "Image";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// How the fill amount cuts the image for the renderer.
     enum class Fill {

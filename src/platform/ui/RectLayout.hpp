@@ -30,6 +30,8 @@ namespace rb {
 class RectLayout : public ComponentOf<RectLayout> {
   public:
     static constexpr const char* kTypeName = "RectLayout";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// Where an element's local units land on the screen: pixel = origin + scale * p, with p in
     /// the element's units relative to its pivot; `local` is the element's rectangle in those

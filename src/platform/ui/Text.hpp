@@ -11,6 +11,8 @@ namespace rb {
 class Text : public ComponentOf<Text> {
   public:
     static constexpr const char* kTypeName = "Text";
+    /// Draws or lays out only: pointer events go on to the nearest behaviour above.
+    bool Passive() const override { return true; }
 
     /// Where the text sits within the rectangle.
     enum class Align {

@@ -4,16 +4,12 @@ namespace rb {
 
 class ComponentRegistry;
 
-/// Registers the engine's UI, input and render component classes (Canvas, RectLayout, Image,
-/// Text, Button, Joystick, Camera, MeshRenderer, Outline, ParticleSystem, ParticleRope,
-/// FluidEmitter) with the operations a click binding may call on them:
-///  - every class: "SetEnabled" (bool);
+/// Registers the UI component classes (Canvas, RectLayout, Image, Text, Button, Joystick,
+/// PhysicsPicker) with the operations a click binding may call on them:
+///  - every class but PhysicsPicker: "SetEnabled" (bool);
 ///  - Button: "SetInteractable" (bool), "Click";
 ///  - Image: "SetFillAmount" (float), "SetSprite" (string);
-///  - Text: "SetText" (string);
-///  - ParticleSystem: "Play", "Stop", "Clear";
-///  - FluidEmitter: "SetEmissionSpeed" (float);
-///  - ParticleRope: "SetTearResistanceMultiplier" (float).
+///  - Text: "SetText" (string).
 /// Showing and hiding an object is the binding "SetActive" with no component (see Button).
 void RegisterUiComponents(ComponentRegistry& registry);
 

@@ -2,7 +2,7 @@
 
 #include "SceneTestComponents.hpp"
 #include "game/GameRegistry.hpp"
-#include "platform/sceneio/EngineComponents.hpp"
+#include "platform/EngineRegistry.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
 
 namespace rb {

@@ -8,12 +8,12 @@ using test::UiScene;
 
 namespace {
 
-struct Screen {
+struct ScreenCase {
     const char* name;
     Vec2 size;
     float scale;  // expected canvas scale for the 390 x 844 reference
 };
-const Screen kScreens[] = {
+const ScreenCase kScreens[] = {
     {"phone portrait", {390, 844}, 1.0f},
     {"desktop window", {1280, 720}, 720.0f / 844.0f},
     {"tall phone, double density", {780, 1688}, 2.0f},
@@ -28,7 +28,7 @@ void ExpectNear(Vec2 a, Vec2 b) {
 }  // namespace
 
 TEST(Layout, AnchoredElementsStayOnScreenInPortraitAndLandscape) {
-    for (const Screen& s : kScreens) {
+    for (const ScreenCase& s : kScreens) {
         SCOPED_TRACE(s.name);
         UiScene ui(s.size);
         EXPECT_FLOAT_EQ(ui.canvas->Scale(), s.scale);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/RenderRegistry.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -53,12 +54,13 @@ class BindingTarget : public ComponentOf<BindingTarget> {
     void Fail() { throw std::runtime_error("boom"); }
 };
 
-/// A scene with one canvas on a screen of the given size, a registry with the UI classes and
-/// the binding target, and helpers to build elements and drive the pointer.
+/// A scene with one canvas on a screen of the given size, a registry with the UI and render
+/// classes and the binding target, and helpers to build elements and drive the pointer.
 class UiScene {
   public:
     explicit UiScene(Vec2 screen = {390, 844}) {
         RegisterUiComponents(registry);
+        RegisterRenderComponents(registry);
         registry.Add<BindingTarget>();
         registry.AddOperation<BindingTarget>("Note", &BindingTarget::Note);
         registry.AddOperation<BindingTarget, int>("Hit", &BindingTarget::Hit);

@@ -1,28 +1,48 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/render/FluidEmitter.hpp"
 #include "platform/render/ParticleRope.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/render/RenderRegistry.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiFixture.hpp"
 
 namespace rb {
 using test::UiScene;
 
-TEST(UiRegistry, RegistersEveryClassByItsSceneName) {
-    ComponentRegistry registry;
-    RegisterUiComponents(registry);
-    for (const char* name :
-         {"Canvas", "RectLayout", "Image", "Text", "Button", "Joystick", "Camera", "MeshRenderer",
-          "Outline", "ParticleSystem", "ParticleRope", "FluidEmitter"}) {
-        SCOPED_TRACE(name);
-        std::unique_ptr<Component> c = registry.Create(name);
-        ASSERT_NE(c, nullptr);
-        EXPECT_STREQ(c->TypeName(), name);
-        ComponentRegistry::ArgKind kind{};
-        EXPECT_TRUE(registry.FindOperation(name, "SetEnabled", &kind));
-        EXPECT_EQ(kind, ComponentRegistry::ArgKind::Bool);
+TEST(UiRegistry, EachModuleRegistersItsOwnClassesByTheirSceneNames) {
+    struct Case {
+        void (*registerModule)(ComponentRegistry&);
+        std::vector<const char*> names;
+        const char* elsewhere;  // a class of another module, not registered here
+    } cases[] = {
+        {RegisterUiComponents,
+         {"Canvas", "RectLayout", "Image", "Text", "Button", "Joystick"},
+         "Camera"},
+        {RegisterRenderComponents,
+         {"Camera", "MeshRenderer", "Outline", "ParticleSystem", "ParticleRope", "FluidEmitter",
+          "CameraFraming", "HitFeedback", "TextBackdrop"},
+         "Canvas"},
+    };
+    for (const Case& c : cases) {
+        ComponentRegistry registry;
+        c.registerModule(registry);
+        for (const char* name : c.names) {
+            SCOPED_TRACE(name);
+            std::unique_ptr<Component> made = registry.Create(name);
+            ASSERT_NE(made, nullptr);
+            EXPECT_STREQ(made->TypeName(), name);
+            ComponentRegistry::ArgKind kind{};
+            EXPECT_TRUE(registry.FindOperation(name, "SetEnabled", &kind));
+            EXPECT_EQ(kind, ComponentRegistry::ArgKind::Bool);
+        }
+        EXPECT_EQ(registry.Create(c.elsewhere), nullptr);
     }
+    ComponentRegistry ui;
+    RegisterUiComponents(ui);
+    EXPECT_NE(ui.Create("PhysicsPicker"), nullptr);
 }
 
 TEST(UiRegistry, SceneBindingsReachTheEngineOperations) {

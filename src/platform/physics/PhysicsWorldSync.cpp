@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Joint.hpp"
+#include "platform/physics/PhysicsWorldImpl.hpp"
+#include "platform/physics/Rigidbody.hpp"
+
+namespace rb {
+
+using namespace detail;
+
+void PhysicsWorld::Impl::Resolve() {
+    dirty = false;
+    // Joints lose their constraint when a body went or a frame setting changed.
+    for (auto it = joints.begin(); it != joints.end();) {
+        JointSlot& j = *it->second;
+        if (j.c && (j.own->dead || (j.connected && j.connected->dead) ||
+                    j.joint->Version() != j.builtVersion))
+            DropConstraint(j);
+        it = j.dead ? joints.erase(it) : std::next(it);
+    }
+    std::unordered_map<const SceneObject*, BodySlot*> byObject;
+    std::unordered_map<BodySlot*, Pose> ownerPose;
+    for (auto& [id, b] : bodies)
+        if (!b->dead) byObject.emplace(b->object, b.get());
+
+    for (auto& [id, cp] : colliders) {
+        ColliderSlot& c = *cp;
+        if (c.dead) {
+            RemoveParts(c);
+            c.owner = nullptr;
+            continue;
+        }
+        BodySlot* owner = nullptr;
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* o = &c.collider->Owner(); o; o = o->Parent()) {
+            if (auto f = byObject.find(o); f != byObject.end()) {
+                owner = f->second;
+                break;
+            }
+            chain.push_back(o);
+        }
+        Pose rel;
+        if (owner) {
+            auto [pit, fresh] = ownerPose.try_emplace(owner);
+            if (fresh) pit->second = WorldPose(*owner->object);
+            c.chain = std::move(chain);
+            rel = RelativePose(c, pit->second);
+        } else {
+            c.chain = std::move(chain);
+            rel = WorldPose(c.collider->Owner());
+        }
+        const bool trigger = c.collider->IsTrigger();
+        const std::uint32_t version = c.collider->Version();
+        const bool shapeChanged = !c.built || version != c.builtVersion || !Near(rel.s, c.rel.s);
+        const bool placeChanged = shapeChanged || owner != c.owner || trigger != c.trigger ||
+                                  (owner && !SamePose(rel, c.rel));
+        if (!placeChanged) continue;
+        RemoveParts(c);
+        if (shapeChanged) {
+            if (c.shape) retired.push_back(std::move(c.shape));
+            ColliderShape d = c.collider->Shape();
+            std::vector<Vec3> points;
+            if (d.points) points = *d.points;
+            if (d.kind == ColliderShape::Kind::ConvexMesh && points.empty() && meshSource)
+                points = meshSource(c.collider->Owner());
+            c.shape = BuildShape(d, rel.s, points);
+            if (c.shape) c.shape->setUserPointer(&c);
+            c.builtVersion = version;
+        }
+        c.owner = owner;
+        c.trigger = trigger;
+        c.rel = rel;
+        c.offset = ShapePose(rel, c.collider->Center());
+        AddParts(c);
+        c.built = true;
+    }
+
+    for (auto it = bodies.begin(); it != bodies.end();) {
+        BodySlot& b = *it->second;
+        if (b.dead) {
+            it = bodies.erase(it);
+            continue;
+        }
+        if (b.shapeDirty || !b.inWorld) RebuildBodyShape(b);
+        b.parent = b.object->Parent();
+        auto pb = byObject.find(b.parent);
+        b.parentBody = pb != byObject.end() ? pb->second : nullptr;
+        b.depth = 0;
+        for (const SceneObject* o = b.parent; o; o = o->Parent()) ++b.depth;
+        ++it;
+    }
+    for (auto it = colliders.begin(); it != colliders.end();)
+        it = it->second->dead ? colliders.erase(it) : std::next(it);
+    retired.clear();
+
+    for (auto& [id, j] : joints)
+        if (!j->c) BuildConstraint(*j);
+
+    writeOrder.clear();
+    for (auto& [id, b] : bodies) writeOrder.push_back(b.get());
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodySlot* a, const BodySlot* b) { return a->depth < b->depth; });
+}
+
+bool PhysicsWorld::Impl::StructureChanged() {
+    for (auto& [id, b] : bodies)
+        if (!b->dead && b->object->Parent() != b->parent) return true;
+    for (auto& [id, cp] : colliders) {
+        const ColliderSlot& c = *cp;
+        if (c.dead || !c.built || c.collider->Version() != c.builtVersion ||
+            c.collider->IsTrigger() != c.trigger)
+            return true;
+        const SceneObject* o = &c.collider->Owner();
+        for (const SceneObject* link : c.chain) {
+            if (o != link) return true;
+            o = o->Parent();
+        }
+        if (o != (c.owner ? c.owner->object : nullptr)) return true;
+        if (c.owner) {
+            if (c.owner->dead) return true;
+            Pose rel =
+                c.chain.empty() ? Pose{{}, {}, c.owner->last.s} : RelativePose(c, c.owner->last);
+            if (!SamePose(rel, c.rel)) return true;
+        }
+    }
+    for (auto& [id, j] : joints)
+        if (j->c && j->joint->Version() != j->builtVersion) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::Sync() {
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!dirty) dirty = StructureChanged();
+        if (dirty) Resolve();
+        UpdateBodies();
+        UpdateColliders();
+        if (!dirty) break;
+    }
+    UpdateJoints();
+}
+
+}  // namespace rb

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <iterator>
+
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/PhysicsWorldImpl.hpp"
+
+namespace rb {
+
+using namespace detail;
+
+ColliderSlot* PhysicsWorld::Impl::Live(std::uint64_t id) {
+    auto it = colliders.find(id);
+    return (it != colliders.end() && !it->second->dead) ? it->second.get() : nullptr;
+}
+
+bool PhysicsWorld::Impl::Touching(const Pair& p) const {
+    return std::binary_search(touching.begin(), touching.end(), p);
+}
+
+SceneObject* PhysicsWorld::Impl::BodyObjectOf(const ColliderSlot& c) {
+    if (!c.owner || c.owner->dead || c.owner->object == &c.collider->Owner()) return nullptr;
+    return c.owner->object;
+}
+
+void PhysicsWorld::Impl::Deliver(bool enter, Collider& self, SceneObject* bodyObject,
+                                 Collider& other) {
+    const char* hook = enter ? "OnTriggerEnter" : "OnTriggerLeave";
+    auto call = [&](Component& c) {
+        if (enter)
+            c.OnTriggerEnter(other);
+        else
+            c.OnTriggerLeave(other);
+    };
+    SceneObject& object = self.Owner();
+    Scene& scene = object.GetScene();
+    if (scene.IsTearingDown()) return;  // nothing hears contacts of a scene being freed
+    scene.ForEachLive(object, hook, call);
+    if (bodyObject) scene.ForEachLive(*bodyObject, hook, call);
+}
+
+void PhysicsWorld::Impl::CollectPairs(std::vector<Pair>& now) {
+    now.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->getUserIndex() != kSensorObject && b->getUserIndex() != kSensorObject) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > 0) continue;
+            ColliderSlot* ca = ColliderAt(a, pt.m_index0);
+            ColliderSlot* cb = ColliderAt(b, pt.m_index1);
+            if (!ca || !cb || ca == cb || ca->dead || cb->dead) continue;
+            now.emplace_back(std::min(ca->id, cb->id), std::max(ca->id, cb->id));
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+}
+
+void PhysicsWorld::Impl::ReportTriggers() {
+    std::vector<Pair> now, leaves, enters;
+    CollectPairs(now);
+    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(),
+                        std::back_inserter(leaves));
+    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(),
+                        std::back_inserter(enters));
+    for (const Pair& p : leaves) {
+        auto it = std::lower_bound(touching.begin(), touching.end(), p);
+        if (it == touching.end() || *it != p) continue;  // ended meanwhile
+        touching.erase(it);
+        ColliderSlot* a = Live(p.first);
+        ColliderSlot* b = Live(p.second);
+        if (!a || !b) continue;
+        Collider& ca = *a->collider;
+        Collider& cb = *b->collider;
+        SceneObject* oa = BodyObjectOf(*a);
+        SceneObject* ob = BodyObjectOf(*b);
+        Deliver(false, ca, oa, cb);
+        Deliver(false, cb, ob, ca);
+    }
+    for (const Pair& p : enters) {
+        ColliderSlot* a = Live(p.first);
+        ColliderSlot* b = Live(p.second);
+        if (!a || !b || Touching(p)) continue;
+        touching.insert(std::lower_bound(touching.begin(), touching.end(), p), p);
+        Collider& ca = *a->collider;
+        Collider& cb = *b->collider;
+        SceneObject* oa = BodyObjectOf(*a);
+        SceneObject* ob = BodyObjectOf(*b);
+        halfEntered = p;
+        Deliver(true, ca, oa, cb);
+        halfEntered.reset();
+        if (Touching(p)) Deliver(true, cb, ob, ca);
+    }
+}
+
+void PhysicsWorld::Impl::LeaveAll(ColliderSlot& gone, bool deliver) {
+    std::vector<Pair> ended;
+    std::erase_if(touching, [&](const Pair& p) {
+        if (p.first != gone.id && p.second != gone.id) return false;
+        ended.push_back(p);
+        return true;
+    });
+    if (!deliver || ended.empty()) return;
+    struct Side {
+        Collider* collider;
+        SceneObject* bodyObject;
+    };
+    struct Leave {
+        Side other;
+        bool toOther;
+        bool toSelf;
+    };
+    Collider& self = *gone.collider;
+    SceneObject* selfBody = BodyObjectOf(gone);
+    std::vector<Leave> leaves;
+    for (const Pair& p : ended) {
+        ColliderSlot* other = Live(p.first == gone.id ? p.second : p.first);
+        if (!other) continue;
+        bool half = halfEntered && *halfEntered == p;
+        bool goneFirst = p.first == gone.id;
+        leaves.push_back(
+            {{other->collider, BodyObjectOf(*other)}, !half || !goneFirst, !half || goneFirst});
+    }
+    for (const Leave& l : leaves) {
+        if (l.toOther) Deliver(false, *l.other.collider, l.other.bodyObject, self);
+        if (l.toSelf) Deliver(false, self, selfBody, *l.other.collider);
+    }
+}
+
+}  // namespace rb

@@ -1,5 +1,0 @@
-#include "prototypes/AddRb.hpp"
-
-#include "platform/core/Scene.hpp"
-
-namespace rb {}  // namespace rb

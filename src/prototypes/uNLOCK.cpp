@@ -1,5 +1,0 @@
-#include "prototypes/uNLOCK.hpp"
-
-#include "platform/core/Scene.hpp"
-
-namespace rb {}  // namespace rb
