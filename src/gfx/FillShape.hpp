@@ -4,7 +4,7 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

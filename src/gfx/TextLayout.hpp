@@ -5,7 +5,7 @@
 
 #include "gfx/GlyphAtlas.hpp"
 #include "platform/ui/Text.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

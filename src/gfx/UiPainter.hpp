@@ -9,7 +9,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiDrawList.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

@@ -20,7 +20,7 @@
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/render/HitFeedback.hpp"
+#include "platform/ui/HitFeedback.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"

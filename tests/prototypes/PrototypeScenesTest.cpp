@@ -14,7 +14,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/physics/RopeChain.hpp"
+#include "platform/render/RopeChain.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/FluidEmitter.hpp"
 #include "platform/render/MeshRenderer.hpp"

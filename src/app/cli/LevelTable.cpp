@@ -10,6 +10,7 @@
 #include "game/GameRuntime.hpp"
 #include "platform/services/TestAdNetwork.hpp"
 #include "platform/ui/Text.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -43,7 +44,7 @@ std::string Location(Scene& scene) {
 }
 
 int ReadLevel(GameRuntime& game) {
-    return game.GetPrefs().Has("LevelNumber") ? game.GetPrefs().ReadInt("LevelNumber") : 0;
+    return game.GetPrefs().Has(StoreKeys::kLevelNumber) ? game.GetPrefs().ReadInt(StoreKeys::kLevelNumber) : 0;
 }
 
 // What the end screen shows: its caption, the item on offer and the buttons.

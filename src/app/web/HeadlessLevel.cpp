@@ -10,6 +10,7 @@
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
 #include "platform/core/Log.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace {
 
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     long allSteps = 0;
     double allWallMs = 0;
     for (int played = 0; played < levels; ++played) {
-        const int level = prefs.ReadInt("LevelNumber");
+        const int level = prefs.ReadInt(StoreKeys::kLevelNumber);
         const double start = scene.GetClock().Time();
         const double wallStart = NowMs();
         bool fought = false;
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
         const double wallMs = NowMs() - wallStart;
         allSteps += steps;
         allWallMs += wallMs;
-        const bool won = prefs.ReadInt("LevelNumber") > level;
+        const bool won = prefs.ReadInt(StoreKeys::kLevelNumber) > level;
         std::printf("level %d %s: %.1f s of game time in %ld steps, %.0f ms wall, %.3f ms/step\n",
                     level,
                     !fought ? "nofight"

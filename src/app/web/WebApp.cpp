@@ -22,6 +22,7 @@
 #include "platform/ui/RectLayout.hpp"
 #include "platform/web/LocalStoragePrefsBackend.hpp"
 #include "platform/web/WebAudio.hpp"
+#include "rules/StoreKeys.hpp"
 
 namespace rb {
 namespace {
@@ -375,7 +376,7 @@ std::string WebApp::StateJson() {
         return out + "]";
     };
     Prefs& prefs = game_->GetPrefs();
-    const int level = prefs.Has("LevelNumber") ? prefs.ReadInt("LevelNumber") : 0;
+    const int level = prefs.Has(StoreKeys::kLevelNumber) ? prefs.ReadInt(StoreKeys::kLevelNumber) : 0;
     std::string player = "null";
     if (SceneObject* pelvis = scene.FindObject(kPlayerPelvis)) {
         const Vec3 p = pelvis->GetTransform().Position();

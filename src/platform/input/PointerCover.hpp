@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

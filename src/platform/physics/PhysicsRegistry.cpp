@@ -7,7 +7,6 @@
 #include "platform/physics/PhysicsMaterial.hpp"
 #include "platform/physics/PhysicsStepping.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "platform/physics/RopeChain.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
@@ -21,7 +20,6 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Add<MeshCollider>();
     registry.Add<PhysicsMaterial>();
     registry.Add<Joint>();
-    registry.Add<RopeChain>();
     registry.Add<PhysicsStepping>();
 }
 

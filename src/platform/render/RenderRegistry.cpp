@@ -3,12 +3,11 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraFraming.hpp"
 #include "platform/render/FluidEmitter.hpp"
-#include "platform/render/HitFeedback.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleRope.hpp"
 #include "platform/render/ParticleSystem.hpp"
-#include "platform/render/TextBackdrop.hpp"
+#include "platform/render/RopeChain.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
@@ -30,8 +29,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     AddRenderClass<ParticleRope>(registry);
     AddRenderClass<FluidEmitter>(registry);
     AddRenderClass<CameraFraming>(registry);
-    AddRenderClass<HitFeedback>(registry);
-    AddRenderClass<TextBackdrop>(registry);
+    registry.Add<RopeChain>();
 
     registry.AddOperation<ParticleSystem>("Play", &ParticleSystem::Play);
     registry.AddOperation<ParticleSystem>("Stop", &ParticleSystem::Stop);

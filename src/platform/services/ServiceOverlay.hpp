@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/input/PointerCover.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

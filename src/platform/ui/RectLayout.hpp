@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

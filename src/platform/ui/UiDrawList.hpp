@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

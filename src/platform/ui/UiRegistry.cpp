@@ -3,11 +3,13 @@
 #include "platform/sceneio/ComponentRegistry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/HitFeedback.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Joystick.hpp"
 #include "platform/ui/PhysicsPicker.hpp"
 #include "platform/ui/RectLayout.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/TextBackdrop.hpp"
 
 namespace rb {
 namespace {
@@ -28,6 +30,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     AddWithEnable<Button>(registry);
     AddWithEnable<Joystick>(registry);
     registry.Add<PhysicsPicker>();
+    AddWithEnable<HitFeedback>(registry);
+    AddWithEnable<TextBackdrop>(registry);
 
     registry.AddOperation<Button, bool>("SetInteractable", &Button::SetInteractable);
     registry.AddOperation<Button>("Click", &Button::Click);

@@ -19,11 +19,12 @@ TEST(UiRegistry, EachModuleRegistersItsOwnClassesByTheirSceneNames) {
         const char* elsewhere;  // a class of another module, not registered here
     } cases[] = {
         {RegisterUiComponents,
-         {"Canvas", "RectLayout", "Image", "Text", "Button", "Joystick"},
+         {"Canvas", "RectLayout", "Image", "Text", "Button", "Joystick", "HitFeedback",
+          "TextBackdrop"},
          "Camera"},
         {RegisterRenderComponents,
          {"Camera", "MeshRenderer", "Outline", "ParticleSystem", "ParticleRope", "FluidEmitter",
-          "CameraFraming", "HitFeedback", "TextBackdrop"},
+          "CameraFraming"},
          "Canvas"},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-#include "platform/physics/RopeChain.hpp"
+#include "platform/render/RopeChain.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/TextBackdrop.hpp"
+#include "platform/ui/TextBackdrop.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/HitFeedback.hpp"
+#include "platform/ui/HitFeedback.hpp"
 
 #include <algorithm>
 #include <cmath>

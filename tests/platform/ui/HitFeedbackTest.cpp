@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../physics/PhysicsFixture.hpp"
+#include "platform/physics/PhysicsFixture.hpp"
 #include "platform/physics/SphereCollider.hpp"
-#include "platform/render/HitFeedback.hpp"
+#include "platform/ui/HitFeedback.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/ui/Image.hpp"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "PhysicsFixture.hpp"
+#include "platform/physics/PhysicsFixture.hpp"
 #include "platform/physics/Joint.hpp"
-#include "platform/physics/RopeChain.hpp"
+#include "platform/render/RopeChain.hpp"
 #include "platform/render/ParticleRope.hpp"
 
 namespace rb {
