@@ -143,10 +143,11 @@ test('a hidden page pauses the game and a blurred window takes its focus', async
   await setHidden(false);
   await waitForState(page, (s) => !s.paused && s.time > frozenAt, 'the game running again');
 
+  // The input applies a focus change at the start of the next frame.
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-  assert.equal((await state(page)).focused, false);
+  await waitForState(page, (s) => !s.focused, 'the focus lost', 2000);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-  assert.equal((await state(page)).focused, true);
+  await waitForState(page, (s) => s.focused, 'the focus back', 2000);
   assert.deepEqual(errors, []);
   await ctx.close();
 });
