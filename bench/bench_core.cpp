@@ -19,7 +19,8 @@ void BM_FrameDispatch(benchmark::State& state) {
     rb::Scene scene;
     rb::SceneObject* parent = nullptr;
     for (int i = 0; i < n; ++i) {
-        if (i % 10 == 0) parent = &scene.CreateObject("o" + std::to_string(i), i % 100 ? parent : nullptr);
+        if (i % 10 == 0)
+            parent = &scene.CreateObject("o" + std::to_string(i), i % 100 ? parent : nullptr);
         parent->AddComponent<Busy>();
     }
     scene.Awaken();

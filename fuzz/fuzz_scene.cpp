@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/sceneio/SceneTestComponents.hpp"
 #include "platform/sceneio/SceneLoader.hpp"
+#include "platform/sceneio/SceneTestComponents.hpp"
 
 namespace {
 

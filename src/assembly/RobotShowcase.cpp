@@ -1,19 +1,11 @@
 #include "assembly/RobotShowcase.hpp"
 
 #include "fight/AnimationControl.hpp"
+#include "fight/RobotPlacement.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
 namespace rb {
-namespace {
-
-// Every body under object, parents before their children.
-void CollectBodies(SceneObject& object, std::vector<Rigidbody*>& out) {
-    if (Rigidbody* body = object.GetComponent<Rigidbody>()) out.push_back(body);
-    for (SceneObject* child : object.GetTransform().Children()) CollectBodies(*child, out);
-}
-
-}  // namespace
 
 void RobotShowcase::VisitFields(FieldVisitor& v) {
     v.Field("robot", robot, FieldRule{.required = true});
@@ -24,9 +16,7 @@ void RobotShowcase::OnStart() {
     poses_.clear();
     SceneObject* root = robot.Get();
     if (!root) return;
-    std::vector<Rigidbody*> bodies;
-    CollectBodies(*root, bodies);
-    for (Rigidbody* body : bodies) {
+    for (Rigidbody* body : BodiesUnder(*root)) {
         const Transform& t = body->Owner().GetTransform();
         poses_.push_back({body, t.Position(), t.Rotation()});
     }

@@ -1,5 +1,6 @@
 #include "fight/AnimationControl.hpp"
 
+#include "fight/RobotPlacement.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -30,8 +31,8 @@ void AnimationControl::PlayerPlaceOnMainScreen() {
     for (const Ref<Rigidbody>& body : rbs)
         if (Rigidbody* b = body.Get()) b->SetRotation(Quat::Identity());
     AnimDisable();
-    player->GetTransform().SetPosition(playerStartPos);
-    enemy->GetTransform().SetPosition(enemyStartPos);
+    PlaceRobot(*player, playerStartPos);
+    PlaceRobot(*enemy, enemyStartPos);
     player->GetTransform().SetRotation(playerStartRot);
 }
 

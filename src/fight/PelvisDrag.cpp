@@ -46,6 +46,7 @@ void PelvisDrag::OnPhysicsStep() {
         return;
     }
     const float d = opponent->GetTransform().Position().z - body->Position().z;
+    lineDrive_ = 0.0f;
     if (Owner().CompareTag("Enemy"))
         EnemyStep(*body, *bone, d);
     else
@@ -71,8 +72,9 @@ void PelvisDrag::PlayerStep(Rigidbody& body, SceneObject& bone, float d) {
 
     const Joystick* stick = joystick.Get();
     const float h = stick ? stick->Horizontal() : 0.0f;
-    if (h > 0) SetVelocityComponent(body, 2, -kDriveSpeed * speed);
-    if (h < 0) SetVelocityComponent(body, 2, kDriveSpeed * speed);
+    if (h > 0) lineDrive_ = -kDriveSpeed * speed;
+    if (h < 0) lineDrive_ = kDriveSpeed * speed;
+    if (h > 0 || h < 0) SetVelocityComponent(body, 2, lineDrive_);
 
     if (!canFly) return;
     const double vertical = stick ? static_cast<double>(stick->Vertical()) : 0.0;
@@ -95,7 +97,12 @@ void PelvisDrag::EnemyStep(Rigidbody& body, SceneObject& bone, float d) {
     const EnemyCharackteristicks* enemy = EnemyCharackteristicks::singletone;
     if (!enemy) ReportMissing("no EnemyCharackteristicks; the enemy walks at speed factor 1");
     const float speed = enemy ? enemy->speedOfTranslation : 1.0f;
-    SetVelocityComponent(body, 2, (d < 0 ? -kDriveSpeed : kDriveSpeed) * speed);
+    lineDrive_ = (d < 0 ? -kDriveSpeed : kDriveSpeed) * speed;
+    SetVelocityComponent(body, 2, lineDrive_);
+}
+
+void PelvisDrag::DriveAlongLine(float vz) {
+    if (Rigidbody* body = pelvis.Get()) SetVelocityComponent(*body, 2, vz);
 }
 
 void PelvisDrag::SetVelocityComponent(Rigidbody& body, int axis, float value) {

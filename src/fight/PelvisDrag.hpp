@@ -41,6 +41,13 @@ class PelvisDrag : public ComponentOf<PelvisDrag> {
     /// Turns and drives the pelvis.
     void OnPhysicsStep() override;
 
+    /// The velocity along z this copy drove its pelvis at in the last physics step: the stick's
+    /// or the walk's, 0 when it drove nothing.
+    float LineDrive() const { return lineDrive_; }
+    /// Sets the pelvis's velocity along z and carries the ragdoll with it, for a push that moves
+    /// the robot from outside (the tower's pushing match).
+    void DriveAlongLine(float vz);
+
   private:
     void PlayerStep(Rigidbody& body, SceneObject& bone, float d);
     // Sets one velocity component (1 = y, 2 = z) of the pelvis and carries the ragdoll with it.
@@ -49,6 +56,7 @@ class PelvisDrag : public ComponentOf<PelvisDrag> {
     // and every body below the pelvis object.
     std::vector<Ref<Rigidbody>> carried_;
     bool gathered_ = false;
+    float lineDrive_ = 0.0f;
     void EnemyStep(Rigidbody& body, SceneObject& bone, float d);
     // Writes one error line, the first time this copy lacks something it reads.
     void ReportMissing(const char* problem);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "fight/RobotPlacement.hpp"
 #include "platform/core/Scene.hpp"
 
 namespace rb {
@@ -15,13 +16,13 @@ void PlaceEnemyOnStart::OnCreate() {
 }
 
 void PlaceEnemyOnStart::OnEnable() {
-    if (SceneObject* e = enemy.Get()) e->GetTransform().SetPosition(startPosEnemy);
+    if (SceneObject* e = enemy.Get()) PlaceRobot(*e, startPosEnemy);
 }
 
 void PlaceEnemyOnStart::OnDisable() {
     // Hidden while the scene is being torn down, the enemy may already be gone; nothing to restore.
     try {
-        if (SceneObject* e = enemy.Get()) e->GetTransform().SetPosition(startPosEnemy);
+        if (SceneObject* e = enemy.Get()) PlaceRobot(*e, startPosEnemy);
     } catch (const std::exception&) {
     }
 }

@@ -1,25 +1,26 @@
 #include "fight/TowerShove.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "fight/AnimationControl.hpp"
+#include "fight/PelvisDrag.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
 namespace rb {
 namespace {
 
-// Adds dz to the velocity along z of the robot's bodies: the pelvis, the balance body above it
-// and every body below it.
-void Carry(Rigidbody& pelvis, float dz) {
-    std::vector<Rigidbody*> bodies = pelvis.Owner().GetComponentsInChildren<Rigidbody>();
-    if (SceneObject* parent = pelvis.Owner().Parent())
-        if (Rigidbody* balance = parent->GetComponent<Rigidbody>()) bodies.push_back(balance);
-    for (Rigidbody* r : bodies) {
-        if (r->IsKinematic()) continue;
-        Vec3 v = r->Velocity();
-        v.z += dz;
-        r->SetVelocity(v);
-    }
+bool Pushing() {
+    const AnimationControl* control = AnimationControl::singletone;
+    const Animator* animator = control ? control->animEnemy.Get() : nullptr;
+    return animator && animator->GetBool("isPush");
+}
+
+PelvisDrag* DriveOf(const Ref<Rigidbody>& pelvis) {
+    const Rigidbody* body = pelvis.Get();
+    return body ? body->Owner().GetComponent<PelvisDrag>() : nullptr;
 }
 
 }  // namespace
@@ -29,21 +30,50 @@ void TowerShove::VisitFields(FieldVisitor& v) {
     v.Field("enemy", enemy, FieldRule{.required = true});
     v.Field("shoveSpeed", shoveSpeed);
     v.Field("reach", reach);
+    v.Field("clinch", clinch);
     v.Field("coolDown", coolDown);
+    v.Field("pushBack", pushBack);
+}
+
+float TowerShove::Side() const {
+    const Rigidbody* me = player.Get();
+    const Rigidbody* them = enemy.Get();
+    if (!me || !them) return 0;
+    const float d = them->Position().z - me->Position().z;
+    return d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+}
+
+float TowerShove::Distance() const {
+    const Rigidbody* me = player.Get();
+    const Rigidbody* them = enemy.Get();
+    if (!me || !them) return INFINITY;
+    return std::fabs(them->Position().z - me->Position().z);
 }
 
 void TowerShove::Shove() {
-    Rigidbody* me = player.Get();
-    Rigidbody* them = enemy.Get();
-    if (!me || !them) return;
     const double now = GetScene().GetClock().Time();
-    if (now - lastShove_ < coolDown) return;
-    const float d = them->Position().z - me->Position().z;
-    if (std::fabs(d) > reach || d == 0) return;
+    const float side = Side();
+    if (now - lastShove_ < coolDown || side == 0 || !(Distance() <= reach)) return;
     lastShove_ = now;
-    const float away = d > 0 ? 1.0f : -1.0f;
-    Carry(*them, away * shoveSpeed);
-    Carry(*me, away * shoveSpeed * 0.5f);
+    shoveSide_ = side;
+}
+
+void TowerShove::OnPhysicsStep() {
+    PelvisDrag* mine = DriveOf(player);
+    PelvisDrag* theirs = DriveOf(enemy);
+    if (!mine || !theirs || !Pushing()) return;
+    // A shoved opponent reels the whole shove long, even once it is out of reach.
+    if (GetScene().GetClock().Time() - lastShove_ < coolDown) {
+        theirs->DriveAlongLine(shoveSide_ * shoveSpeed);
+        return;
+    }
+    const float side = Side();
+    if (side == 0 || !(Distance() < clinch)) return;
+    const float lean = mine->LineDrive() * side;
+    const float resist = std::max(pushBack, lean);
+    const float pair = side * (lean - resist) / 2;
+    mine->DriveAlongLine(pair);
+    theirs->DriveAlongLine(pair);
 }
 
 }  // namespace rb

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 
 namespace rb {
 
+class PelvisDrag;
 class Rigidbody;
 
-/// The push button of a tower level: a press shoves the opponent along the fighting line, away
-/// from the player, when the two robots are within reach. The shove adds `shoveSpeed` to the
-/// velocity along z of every body of the opponent's robot (so the whole ragdoll goes, not only
-/// its pelvis), and the player's robot follows half as fast. Presses closer than `coolDown`
-/// seconds to the last shove do nothing, so hammering the button is no faster than a steady
-/// rhythm.
+/// The pushing match of a tower level and its push button. While both robots push ("isPush" on
+/// the enemy's animator) and stand chest to chest (pelvises closer than `clinch` along the
+/// fighting line), they move as one: the player's lean (its stick drive towards the opponent)
+/// against the opponent's, which leans back at `pushBack` units per second and at least as hard
+/// as the player. Equal robots, so the pair goes at half the difference: leaning on the stick
+/// alone holds the line at best, and a player who lets go is pushed back. A press of the push
+/// button within `reach` shoves the opponent: for `coolDown` seconds it reels back at
+/// `shoveSpeed`, and the player's lean wins the ground it gives. Presses while it reels do
+/// nothing, so hammering the button is no faster than a steady rhythm of leaning and shoving.
+///
+/// Runs after both robots' PelvisDrag in each physics step (it sits later in the scene), and
+/// moves each robot through it, so the whole ragdoll goes and not only its pelvis.
 class TowerShove : public ComponentOf<TowerShove> {
   public:
     static constexpr const char* kTypeName = "TowerShove";
@@ -23,20 +28,32 @@ class TowerShove : public ComponentOf<TowerShove> {
     Ref<Rigidbody> player;
     /// The opponent's pelvis body; set in the scene.
     Ref<Rigidbody> enemy;
-    /// Units per second added to the opponent's robot by one shove.
-    float shoveSpeed = 5.0f;
-    /// Farthest pelvis distance, in units, at which a shove lands.
+    /// Units per second at which a shoved opponent reels back.
+    float shoveSpeed = 4.0f;
+    /// Farthest pelvis distance along the line, in units, at which a shove lands.
     float reach = 2.5f;
-    /// Seconds of game time after a shove during which presses are ignored.
-    float coolDown = 0.4f;
+    /// Pelvis distance along the line, in units, below which the robots push each other.
+    float clinch = 1.0f;
+    /// Seconds a shove lasts; presses during it are ignored.
+    float coolDown = 0.2f;
+    /// Units per second at which the opponent leans into the player in the clinch.
+    float pushBack = 8.0f;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// Shoves the opponent if it is within reach; bound to the push button.
+    /// Shoves the opponent if it is within reach and not reeling; bound to the push button.
     void Shove();
+    /// Moves the robots: the opponent reeling after a shove, else the pair in the clinch.
+    void OnPhysicsStep() override;
 
   private:
+    // Along z, the side of the player the opponent is on (+1 or -1; 0 when level with it), and
+    // the pelvis distance along z.
+    float Side() const;
+    float Distance() const;
     double lastShove_ = -1e9;
+    // The side the last shove sent the opponent to.
+    float shoveSide_ = 1.0f;
 };
 
 }  // namespace rb

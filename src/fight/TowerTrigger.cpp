@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fight/AnimationControl.hpp"
+#include "fight/RobotPlacement.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -78,8 +79,8 @@ void TowerTrigger::ShowResult(const char* operation) {
 }
 
 void TowerTrigger::Decided() {
-    if (SceneObject* p = player.Get()) p->GetTransform().SetPosition(startPosPlayer);
-    if (SceneObject* e = enemy.Get()) e->GetTransform().SetPosition(startPosEnemy);
+    if (SceneObject* p = player.Get()) PlaceRobot(*p, startPosPlayer);
+    if (SceneObject* e = enemy.Get()) PlaceRobot(*e, startPosEnemy);
     DeactiveWalking();
     if (SceneObject* w = walls.Get()) w->SetActive(true);
 }

@@ -4,6 +4,7 @@
 
 #include "analytics/AmplitudeManager.hpp"
 #include "fight/AnimationControl.hpp"
+#include "fight/RobotPlacement.hpp"
 #include "fight/RobotsDeath.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -35,7 +36,7 @@ void StartLevel::StartLvl() {
 
     Vec3 place = enemy->GetTransform().Position();
     place.z += kDistanceToEnemy;
-    player->GetTransform().SetPosition(place);
+    PlaceRobot(*player, place);
 
     isTime = true;
     timer = 0.0f;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/GameRuntime.hpp"
+#include "game/ScenePaths.hpp"
 #include "game/ScreenSight.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -14,23 +15,7 @@
 namespace rb {
 namespace {
 
-// The card rows of the assembly screen: arms first, then the legs.
-constexpr const char* kArmRow = "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row";
-constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
-// The robot's slots that a card can be dragged onto, per row.
-constexpr const char* kArmSlots[] = {
-    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L",
-    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.R/LowerArm.R/Hand.R/ArmSlot.R"};
-constexpr const char* kLegSlots[] = {"PlayerRobot/Body/Balance/Pelvis/Thigh.L/Shin.L/LegSlot.L",
-                                     "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R"};
-constexpr const char* kHud = "JoystickCanv/Joystick";
-// Shown only on a tower level, where the robots push instead of punching.
-constexpr const char* kPushButton = "JoystickCanv/PushBtn";
-constexpr const char* kNext = "VictoryScreen/Next";
-constexpr const char* kGet = "VictoryScreen/Get";
-constexpr const char* kNoThanks = "VictoryScreen/Get/NoThanks";
-constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
-constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
+using namespace scene_paths;
 // The buttons that close what the services put over the game: the test ad, the consent dialog
 // and the rating dialog.
 constexpr const char* kDismiss[] = {"Close", "Accept", "Not now"};
@@ -70,7 +55,7 @@ Bot::Phase Bot::See(GameRuntime& game) {
         return o && o->ActiveInHierarchy();
     };
     if (shown(kNext) || shown(kGet)) return Phase::EndScreen;
-    if (shown(kHud)) return Phase::Fight;
+    if (shown(kStick)) return Phase::Fight;
     if (shown(kArmRow) || shown(kLegRow)) return Phase::Assembly;
     return Phase::Other;
 }
@@ -187,7 +172,7 @@ void Bot::Fight() {
     Scene& scene = game_.GetScene();
     SceneObject* me = scene.FindObject(kPlayerPelvis);
     SceneObject* foe = scene.FindObject(kEnemyPelvis);
-    const std::optional<UiRect> stick = sight::RectOf(Shown(kHud));
+    const std::optional<UiRect> stick = sight::RectOf(Shown(kStick));
     if (!me || !foe || !stick) return;
     const Vec2 c = stick->Center();
     const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/ui/Image.hpp"
 #include "platform/core/UiRect.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace rb {
 

@@ -1,9 +1,9 @@
 #include "gfx/Font.hpp"
 
+#include <stb/stb_truetype.h>
+
 #include <fstream>
 #include <system_error>
-
-#include <stb/stb_truetype.h>
 
 #ifndef RAGBOTS_FONT_FILE
 #define RAGBOTS_FONT_FILE ""

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/Math.hpp"
-#include "platform/services/ServiceOverlay.hpp"
 #include "platform/core/UiRect.hpp"
+#include "platform/services/ServiceOverlay.hpp"
 
 namespace rb {
 

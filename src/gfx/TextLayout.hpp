@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gfx/GlyphAtlas.hpp"
-#include "platform/ui/Text.hpp"
 #include "platform/core/UiRect.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace rb {
 

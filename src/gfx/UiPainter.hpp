@@ -6,10 +6,10 @@
 #include "gfx/GlyphAtlas.hpp"
 #include "gfx/UiVertex.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/UiRect.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiDrawList.hpp"
-#include "platform/core/UiRect.hpp"
 
 namespace rb {
 

@@ -19,11 +19,12 @@
 #include "PngImage.hpp"
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/ui/HitFeedback.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/HitFeedback.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectLayout.hpp"
 #include "platform/ui/Text.hpp"
@@ -232,10 +233,10 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
     EXPECT_LE(foreign, 4) << "pixels of another colour over the get button";
 }
 
-// The first counted hit of the scripted player's first fight: the replay finds its frame and
-// contact point, the window draws that frame and the one before it. The sparks are the hit's
-// own: their colour gathers round the point where the camera sees the contact, and was not
-// there a frame earlier.
+// The first counted hit of the scripted player's first fight that the camera sees (no solid part
+// of a robot between the camera and the contact): the replay finds its frame and contact point,
+// the window draws that frame and the one before it. The sparks are the hit's own: their colour
+// gathers round the point where the camera sees the contact, and was not there a frame earlier.
 TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
     if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
@@ -244,13 +245,23 @@ TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
 
     Replay replay(replayStore);
     Scene& scene = replay.game->GetScene();
+    auto inSight = [&](Vec3 point) {
+        const Camera* seeing = Camera::Main(scene);
+        if (!seeing) return false;
+        const Vec3 eye = seeing->Owner().GetTransform().Position();
+        const float far = Vec3::Distance(eye, point);
+        const auto first = scene.System<PhysicsWorld>().Raycast(eye, point - eye, far, false);
+        return !first || first->distance > far - 0.05f;
+    };
     const HitFeedback::Hit* hit = nullptr;
     while (!hit && replay.frames < 3000) {
+        const double before = scene.GetClock().Time();
         replay.RunTo(replay.frames + 1);
         for (HitFeedback* f : scene.FindAll<HitFeedback>())
-            if (!f->Shown().empty()) hit = &f->Shown().front();
+            for (const HitFeedback::Hit& h : f->Shown())
+                if (!hit && h.time > before && inSight(h.point)) hit = &h;
     }
-    ASSERT_NE(hit, nullptr) << "no counted hit in the first minute of play";
+    ASSERT_NE(hit, nullptr) << "no counted hit in sight in the first minute of play";
     const long frame = replay.frames;
     Camera* camera = Camera::Main(scene);
     ASSERT_NE(camera, nullptr);

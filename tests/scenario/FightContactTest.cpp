@@ -72,8 +72,8 @@ TEST(FightContact, RobotsTouchWithoutSinkingIntoEachOther) {
 }
 
 // The stick held over drives the pelvis at 8 × S units per second along the line, and held up
-// lifts a turbine robot at 2 units per second, within 15 %. The walls are taken away so the
-// robot has room to reach its speed.
+// lifts a turbine robot at 2 units per second, within 15 %. The walls and the tower's zones are
+// taken away so the robot has room to reach its speed.
 TEST(FightContact, ThePelvisMovesAtTheSpeedTheStickAsks) {
     test::ShippedGame g;
     ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 10));
@@ -81,6 +81,8 @@ TEST(FightContact, ThePelvisMovesAtTheSpeedTheStickAsks) {
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(play->isCanFly) << "the first level's leg is the turbine";
     g.Object("Arena/Walls").SetActive(false);
+    g.Object("Arena/TowerZone").SetActive(false);
+    g.Object("Arena/TowerZone.Back").SetActive(false);
     const UiRect stick = g.Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect();
     const Vec2 c = stick.Center();
     Input& input = g.game->GetInput();
@@ -102,9 +104,13 @@ TEST(FightContact, ThePelvisMovesAtTheSpeedTheStickAsks) {
     };
     const double rise =
         hold({c.x, c.y - 0.5f * stick.height}, 1.0, 0.3, [](Vec3 v) { return v.y; });
-    // Away from the enemy (towards −z): the stick to the right.
-    const double walk =
-        hold({c.x + 0.5f * stick.width, c.y}, 1.2, 0.5, [](Vec3 v) { return -v.z; });
+    // Away from the enemy, which has come up to the robot meanwhile (left drives towards +z).
+    const float away = g.Object(kPlayerPelvis).GetTransform().Position().z >
+                               g.Object(kEnemyPelvis).GetTransform().Position().z
+                           ? 1.0f
+                           : -1.0f;
+    const double walk = hold({c.x - away * 0.5f * stick.width, c.y}, 1.2, 0.5,
+                             [away](Vec3 v) { return away * v.z; });
     std::printf("walking %.2f units/s (asked %.2f), rising %.2f units/s (asked 2)\n", walk,
                 8.0 * play->speedOfTranslation, rise);
     EXPECT_NEAR(walk, 8.0 * play->speedOfTranslation, 0.15 * 8.0 * play->speedOfTranslation);

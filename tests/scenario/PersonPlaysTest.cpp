@@ -1,9 +1,10 @@
 // A person's first twelve levels on a fresh store, through the shipped scene and only with a
 // finger on the screen: the tutorial's drag of a card onto the robot on level 1, taps later, the
-// get button with its test ad closed by the ad's own close button, next, no thanks, the tower
-// levels pushed with the stick, a level lost with a weak loadout; then the game is started
-// again on the same store. What is checked is what the person sees on screen. The run is long,
-// so one test plays it once and checks it as it goes.
+// get button with its test ad closed by the ad's own close button, next, no thanks, the first
+// tower level lost by walking away from the enemy and then every tower level won by leaning and
+// pushing, a level fought with a weak loadout; then the game is started again on the same
+// store. What is checked is what the person sees on screen. The run is long, so one test plays
+// it once and checks it as it goes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "fight/AnimationControl.hpp"
 #include "fight/RobotsDeath.hpp"
+#include "game/ScenePaths.hpp"
 #include "game/ScreenSight.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -29,18 +31,9 @@ namespace {
 using test::Person;
 using test::ShippedGame;
 
-constexpr const char* kArmRow = "AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row";
-constexpr const char* kLegRow = "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row";
-constexpr const char* kArmSlot =
-    "PlayerRobot/Body/Balance/Pelvis/Spine/UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L";
-constexpr const char* kLegSlot = "PlayerRobot/Body/Balance/Pelvis/Thigh.R/Shin.R/LegSlot.R";
-constexpr const char* kTutorial = "AssemblyScreen/AssemblyCanvas/Tutorial/Overlay";
-constexpr const char* kStick = "JoystickCanv/Joystick";
-constexpr const char* kPushButton = "JoystickCanv/PushBtn";
-constexpr const char* kResult = "VictoryScreen/Result";
-constexpr const char* kGet = "VictoryScreen/Get";
-constexpr const char* kNext = "VictoryScreen/Next";
-constexpr const char* kNoThanks = "VictoryScreen/Get/NoThanks";
+using namespace scene_paths;
+const char* const kArmSlot = kArmSlots[0];
+const char* const kLegSlot = kLegSlots[1];
 // Pixels of sky the robot keeps from every edge of the screen on the assembly screen.
 constexpr float kMargin = 24;
 
@@ -110,6 +103,7 @@ struct PlayedLevel {
     int number = 0;  // as the level panel counts: 1 for the first
     std::string arm, leg;
     bool tower = false;
+    bool walkAway = false;  // on the tower: the person walks away from the enemy
     double fightSeconds = 0;
     std::string result;
     std::string path;  // how the person left the end screen: "get", "no thanks" or "next"
@@ -175,6 +169,8 @@ class PersonPlays : public ::testing::Test {
         ASSERT_TRUE(person->WaitFor([&] { return Shown(scene, kStick); }, 3))
             << "the fight begins once the robot is complete";
         l.tower = Shown(scene, kPushButton);
+        l.walkAway = l.tower && !walkedAway;
+        walkedAway = walkedAway || l.walkAway;
         // Both robots wear every piece of their equipment.
         for (const char* piece : test::kBreakablePieces)
             EXPECT_TRUE(Shown(scene, piece)) << piece << " is worn at the fight's start";
@@ -182,8 +178,8 @@ class PersonPlays : public ::testing::Test {
         std::size_t broken = 0;
         const double start = person->Time();
         const UiRect stick = *sight::RectOf(scene.FindObject(kStick));
-        SceneObject* me = scene.FindObject("PlayerRobot/Body/Balance/Pelvis");
-        SceneObject* foe = scene.FindObject("EnemyRobot/Body/Balance/Pelvis");
+        SceneObject* me = scene.FindObject(kPlayerPelvis);
+        SceneObject* foe = scene.FindObject(kEnemyPelvis);
         Finger& finger = person->GetFinger();
         const Vec2 button = l.tower ? Person::Where(scene.FindObject(kPushButton)) : Vec2{};
         Animator& enemyMoves = *scene.Find<AnimationControl>()->animEnemy.Get();
@@ -193,13 +189,17 @@ class PersonPlays : public ::testing::Test {
                 // The person keeps the stick leaning towards the enemy: fully while it is far,
                 // a little in close combat, as the punches land, and lets go for half a second
                 // every few seconds. On the tower one thumb leans fully for half a second, then
-                // taps the push button, and again.
+                // taps the push button, and again; or, the first time, it holds the stick away
+                // from the enemy.
                 const float d = foe->GetTransform().Position().z - me->GetTransform().Position().z;
                 const float lean = l.tower || std::fabs(d) > 1.3f ? 0.5f : 0.2f;
                 const Vec2 towards{stick.Center().x + (d > 0 ? -lean : lean) * stick.width,
                                    stick.Center().y};
                 if (!finger.Busy()) {
-                    if (l.tower) {
+                    if (l.walkAway) {
+                        if (!finger.Touching()) finger.Press(stick.Center());
+                        finger.SlideTo({2 * stick.Center().x - towards.x, towards.y});
+                    } else if (l.tower) {
                         finger.Press(stick.Center());
                         finger.SlideTo(towards);
                         finger.Rest(24);
@@ -235,6 +235,14 @@ class PersonPlays : public ::testing::Test {
         // A won ordinary fight broke pieces off the enemy.
         if (!l.tower && l.result == "Victory") {
             EXPECT_GT(broken, 0u) << "a won fight broke nothing";
+        }
+        if (l.walkAway) {
+            EXPECT_EQ(l.result, "Failed") << "walking away from the enemy loses the tower";
+            EXPECT_LE(l.fightSeconds, 10);
+        } else if (l.tower) {
+            EXPECT_EQ(l.result, "Victory") << "leaning and pushing wins the tower";
+            EXPECT_GE(l.fightSeconds, 10) << "a push match, not a walk-over";
+            EXPECT_LE(l.fightSeconds, 40);
         }
         if (l.tower) {
             // The result on the end screen stays while the person looks at it.
@@ -292,6 +300,7 @@ class PersonPlays : public ::testing::Test {
     std::unique_ptr<ShippedGame> game;
     std::unique_ptr<Person> person;
     int offers = 0;
+    bool walkedAway = false;
     std::vector<float> overlaps;
     int farPunches = 0;
 };
@@ -303,7 +312,7 @@ TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
         PlayedLevel& l = levels.emplace_back();
         l.number = i + 1;
         SCOPED_TRACE("level played " + std::to_string(l.number));
-        // The third level is fought with the hammer on springs, which loses to the first
+        // The third level is fought with the hammer on springs, a weak pair against the first
         // enemies; the others with whatever the person likes best among the cards.
         if (i == 2) {
             l.arm = "Hammer";
@@ -319,8 +328,11 @@ TEST_F(PersonPlays, TheFirstTwelveLevelsOnAFreshStoreThenAgainAfterARelaunch) {
     std::string table;
     for (const PlayedLevel& l : levels)
         table += std::to_string(l.number) + " " + l.arm + "+" + l.leg +
-                 (l.tower ? " tower " : " ") + l.result + " " +
-                 std::to_string(static_cast<int>(l.fightSeconds)) + "s " + l.path + "\n";
+                 (l.walkAway ? " tower walked away "
+                  : l.tower  ? " tower "
+                             : " ") +
+                 l.result + " " + std::to_string(static_cast<int>(l.fightSeconds)) + "s " + l.path +
+                 "\n";
     SCOPED_TRACE(table);
     auto count = [&](auto pred) { return std::count_if(levels.begin(), levels.end(), pred); };
     EXPECT_GE(count([](const PlayedLevel& l) { return l.result == "Failed"; }), 1)

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.hpp"
 #include "scenario/ShippedGame.hpp"
 #include "support/Expect.hpp"
+#include "support/Person.hpp"
 
 namespace rb {
 namespace {
@@ -38,49 +39,60 @@ struct TowerLevel : test::ShippedGame {
         assembly.SetActive(true);
     }
     float Fill(const char* bar) { return Object(bar).GetComponent<Image>()->FillAmount(); }
-    // A person at the tower with one thumb, from the start of the fight until a result: leans the
-    // stick towards the enemy (or away from it) for half a second, and when pushing taps the
-    // push button between leans. Returns the game seconds it took, or stops after 90.
-    double PlayAsAPerson(bool push);
+    // How a person plays the tower with one thumb.
+    enum class Play {
+        Push,       // leans the stick towards the enemy for half a second, taps the push button
+        StickOnly,  // holds the stick towards the enemy
+        WalkAway,   // holds the stick away from the enemy
+    };
+    // Plays from the start of the fight until a result or for `seconds`; returns the game
+    // seconds it took.
+    double PlayAsAPerson(Play play, double seconds = 90);
 };
 
-using test::kPlayerPelvis;
 using test::kEnemyPelvis;
+using test::kPlayerPelvis;
 constexpr const char* kPlayerBar = "PlayerHealth/Frame/Bar";
 constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
 
-double TowerLevel::PlayAsAPerson(bool push) {
-    Input& input = game->GetInput();
-    const UiRect stick = Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect();
-    const Vec2 button =
-        Object("JoystickCanv/PushBtn").GetComponent<RectLayout>()->ScreenRect().Center();
-    input.PointerUp(stick.Center().x, stick.Center().y);
+double TowerLevel::PlayAsAPerson(Play play, double seconds) {
+    test::Person person(*game);
+    Finger& finger = person.GetFinger();
+    const Vec2 stick = test::Person::Where(&Object("JoystickCanv/Joystick"));
+    const float width =
+        Object("JoystickCanv/Joystick").GetComponent<RectLayout>()->ScreenRect().width;
+    const Vec2 button = test::Person::Where(&Object("JoystickCanv/PushBtn"));
+    game->GetInput().PointerUp(stick.x, stick.y);  // the scripted player lets go
     const double start = Time();
-    auto frames = [&](int n) {
-        for (int i = 0; i < n && Bot::See(*game) == Bot::Phase::Fight; ++i)
-            game->Frame(Clock::kFixedStep);
-    };
-    while (Bot::See(*game) == Bot::Phase::Fight && Time() - start < 90) {
-        const float d = Object(kEnemyPelvis).GetTransform().Position().z -
-                        Object(kPlayerPelvis).GetTransform().Position().z;
-        const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
-        const float lean = push ? towards : -towards;
-        input.PointerDown(stick.Center().x, stick.Center().y);
-        input.PointerMove(stick.Center().x + lean * stick.width, stick.Center().y);
-        frames(25);
-        input.PointerUp(stick.Center().x, stick.Center().y);
-        if (!push) continue;
-        frames(3);
-        input.PointerDown(button.x, button.y);
-        frames(3);
-        input.PointerUp(button.x, button.y);
-        frames(3);
-    }
+    person.WaitFor(
+        [&] {
+            if (!finger.Busy()) {
+                const float d = Object(kEnemyPelvis).GetTransform().Position().z -
+                                Object(kPlayerPelvis).GetTransform().Position().z;
+                const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
+                const float lean = play == Play::WalkAway ? -towards : towards;
+                if (!finger.Touching()) finger.Press(stick);
+                finger.SlideTo({stick.x + lean * width, stick.y});
+                finger.Rest(25);
+                if (play == Play::Push) {
+                    finger.Lift();
+                    finger.Rest(3);
+                    finger.Tap(button, 3);
+                    finger.Rest(3);
+                }
+            }
+            return Bot::See(*game) != Bot::Phase::Fight;
+        },
+        seconds);
+    const double took = Time() - start;
+    finger.Lift();
+    person.Finish();
     // The end screen comes up as the first piece of the robot enters the zone, the result
     // as its pelvis follows.
     Text* result = Object("VictoryScreen/Result").GetComponent<Text>();
-    for (int i = 0; i < 100 && result->GetText().empty(); ++i) game->Frame(Clock::kFixedStep);
-    return Time() - start;
+    if (Bot::See(*game) != Bot::Phase::Fight)
+        person.WaitFor([&] { return !result->GetText().empty(); }, 2);
+    return took;
 }
 
 TEST(TowerLevel, BothRobotsPushWithoutHealthBars) {
@@ -107,7 +119,7 @@ TEST(TowerLevel, BothRobotsPushWithoutHealthBars) {
 TEST(TowerLevel, TheEnemyShovedIntoTheZoneWinsTheLevel) {
     TowerLevel t;
     ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
-    t.PlayAsAPerson(true);
+    t.PlayAsAPerson(TowerLevel::Play::Push);
     ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "the enemy reaches the zone";
     EXPECT_EQ(t.game->GetPrefs().ReadInt("LevelNumber"), kTowerLevel + 1);
     Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
@@ -185,25 +197,28 @@ TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
     }
 }
 
-// A person at the tower with one thumb: leans the stick towards the enemy, and between leans
-// taps the push button; the shoves drive the enemy into the zone behind it. Walking away from
-// the enemy instead takes the player into the zone behind the player.
+// A person at the tower with one thumb. Leaning the stick towards the enemy and tapping the push
+// button between leans drives the enemy into the zone behind it: a match of 10 to 40 s. Holding
+// the stick towards the enemy alone wins nothing in that time: the enemy leans back as hard.
+// Walking away from the enemy takes the player into the zone behind the player.
 TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
     struct Case {
-        bool push;
-        const char* result;
-        double maxSeconds;
+        TowerLevel::Play play;
+        const char* name;
+        const char* result;  // "" for none by then
+        double minSeconds, maxSeconds;
     };
-    for (const Case& c : {Case{true, "Victory", 40}, Case{false, "Failed", 10}}) {
-        SCOPED_TRACE(c.result);
+    for (const Case& c : {Case{TowerLevel::Play::Push, "push", "Victory", 10, 40},
+                          Case{TowerLevel::Play::StickOnly, "stick only", "", 0, 40},
+                          Case{TowerLevel::Play::WalkAway, "walk away", "Failed", 0, 10}}) {
+        SCOPED_TRACE(c.name);
         TowerLevel t;
         ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
-        const double took = t.PlayAsAPerson(c.push);
-        Text* result = t.Object("VictoryScreen/Result").GetComponent<Text>();
-        ASSERT_TRUE(t.Object("VictoryScreen").ActiveInHierarchy()) << "no result after " << took;
-        EXPECT_EQ(result->GetText(), c.result);
-        EXPECT_LE(took, c.maxSeconds);
-        std::printf("%s after %.1f s\n", c.result, took);
+        const double took = t.PlayAsAPerson(c.play, c.maxSeconds);
+        EXPECT_EQ(t.Object("VictoryScreen/Result").GetComponent<Text>()->GetText(), c.result)
+            << "after " << took << " s";
+        EXPECT_GE(took, c.minSeconds);
+        std::printf("%s: \"%s\" after %.1f s\n", c.name, c.result, took);
     }
 }
 

@@ -15,7 +15,7 @@ using Journal = std::shared_ptr<std::vector<std::string>>;
 /// A component that writes every lifecycle hook to a journal and can run a test's code on any
 /// hook, so a test reads like the order it expects.
 class Probe : public ComponentOf<Probe> {
-public:
+  public:
     static constexpr const char* kTypeName = "Probe";
     std::string label;
     Journal journal;
@@ -41,7 +41,7 @@ public:
     void OnDestroy() override { Hook("OnDestroy", onDestroy); }
     void Tick() { ++counter; }
 
-private:
+  private:
     void Hook(const char* hook, const std::function<void(Probe&)>& fn) {
         if (journal) journal->push_back(label + "." + hook);
         if (fn) fn(*this);
@@ -56,7 +56,9 @@ inline Probe& AddProbe(SceneObject& object, const std::string& label, Journal jo
     return p;
 }
 
-inline Journal NewJournal() { return std::make_shared<std::vector<std::string>>(); }
+inline Journal NewJournal() {
+    return std::make_shared<std::vector<std::string>>();
+}
 
 /// Runs frames of dt until seconds of real time have passed.
 inline void RunFor(Scene& scene, double seconds, double dt = 0.02) {

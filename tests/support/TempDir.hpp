@@ -2,10 +2,10 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <filesystem>
 #include <string>
 #include <string_view>
 

@@ -44,7 +44,9 @@ std::string Location(Scene& scene) {
 }
 
 int ReadLevel(GameRuntime& game) {
-    return game.GetPrefs().Has(StoreKeys::kLevelNumber) ? game.GetPrefs().ReadInt(StoreKeys::kLevelNumber) : 0;
+    return game.GetPrefs().Has(StoreKeys::kLevelNumber)
+               ? game.GetPrefs().ReadInt(StoreKeys::kLevelNumber)
+               : 0;
 }
 
 // What the end screen shows: its caption, the item on offer and the buttons.

@@ -195,12 +195,12 @@ void DesktopApp::PointerDown(Vec2 window) {
     if (pointerHeld_) return;
     pointerHeld_ = true;
     Vec2 p = ToScreen(window);
-    pressCaptured_ = screens_ && screens_->Press(p, game_->GetInput().ScreenSize());
-    if (!pressCaptured_) game_->GetInput().PointerDown(p.x, p.y);
+    // The input's cover (the services' screens) takes a press on the ad or a dialog.
+    game_->GetInput().PointerDown(p.x, p.y);
 }
 
 void DesktopApp::PointerMove(Vec2 window) {
-    if (!pointerHeld_ || pressCaptured_) return;
+    if (!pointerHeld_) return;
     Vec2 p = ToScreen(window);
     game_->GetInput().PointerMove(p.x, p.y);
 }
@@ -208,10 +208,6 @@ void DesktopApp::PointerMove(Vec2 window) {
 void DesktopApp::PointerUp(Vec2 window) {
     if (!pointerHeld_) return;
     pointerHeld_ = false;
-    if (pressCaptured_) {
-        pressCaptured_ = false;
-        return;
-    }
     Vec2 p = ToScreen(window);
     game_->GetInput().PointerUp(p.x, p.y);
 }

@@ -85,7 +85,6 @@ class DesktopApp {
     double endShownAt_ = -1;
     bool quit_ = false;
     bool pointerHeld_ = false;
-    bool pressCaptured_ = false;
     long long finger_ = -1;
     bool minimised_ = false;
     FrameStats stats_;

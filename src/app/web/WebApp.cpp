@@ -288,13 +288,12 @@ void WebApp::PointerDown(Vec2 p) {
     WebAudio::Unlock();
     if (pointerHeld_ || !game_) return;
     pointerHeld_ = true;
-    Input& input = game_->GetInput();
-    pressCaptured_ = screens_ && screens_->Press(p, input.ScreenSize());
-    if (!pressCaptured_) input.PointerDown(p.x, p.y);
+    // The input's cover (the services' screens) takes a press on the ad or a dialog.
+    game_->GetInput().PointerDown(p.x, p.y);
 }
 
 void WebApp::PointerMove(Vec2 p) {
-    if (!pointerHeld_ || pressCaptured_ || !game_) return;
+    if (!pointerHeld_ || !game_) return;
     game_->GetInput().PointerMove(p.x, p.y);
 }
 
@@ -302,10 +301,6 @@ void WebApp::PointerUp(Vec2 p) {
     WebAudio::Unlock();
     if (!pointerHeld_ || !game_) return;
     pointerHeld_ = false;
-    if (pressCaptured_) {
-        pressCaptured_ = false;
-        return;
-    }
     game_->GetInput().PointerUp(p.x, p.y);
 }
 
@@ -376,7 +371,8 @@ std::string WebApp::StateJson() {
         return out + "]";
     };
     Prefs& prefs = game_->GetPrefs();
-    const int level = prefs.Has(StoreKeys::kLevelNumber) ? prefs.ReadInt(StoreKeys::kLevelNumber) : 0;
+    const int level =
+        prefs.Has(StoreKeys::kLevelNumber) ? prefs.ReadInt(StoreKeys::kLevelNumber) : 0;
     std::string player = "null";
     if (SceneObject* pelvis = scene.FindObject(kPlayerPelvis)) {
         const Vec3 p = pelvis->GetTransform().Position();

@@ -84,7 +84,6 @@ class WebApp {
     bool softwareGl_ = false;
     bool hidden_ = false;
     bool pointerHeld_ = false;
-    bool pressCaptured_ = false;
     long touch_ = -1;  // identifier of the touch that is the pointer; -1: none
     bool mouseHeld_ = false;
     int logSink_ = -1;

@@ -13,7 +13,7 @@ namespace rb {
 /// dropped. Subscribers added while raising are first called by the next raise. A copy of a
 /// Callback starts empty: subscriptions belong to the instance they were made on.
 class Callback {
-public:
+  public:
     Callback() = default;
     Callback(const Callback&) {}
     Callback& operator=(const Callback&) { return *this; }
@@ -31,7 +31,7 @@ public:
     /// Number of subscribers whose owner is still alive.
     size_t Count() const;
 
-private:
+  private:
     struct Sub {
         std::weak_ptr<char> owner;
         bool owned = false;

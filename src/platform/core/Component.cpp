@@ -17,8 +17,12 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->ActiveInHierarchy() && !pendingDestroy_;
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-Scene& Component::GetScene() const { return owner_->GetScene(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
 
 void Component::ScheduleCall(std::function<void()> fn, double seconds, double every) {
     owner_->GetScene().ScheduleCall(*this, std::move(fn), seconds, every);

@@ -32,7 +32,7 @@ struct PointerEvent {
 /// A component on an object that is not active in hierarchy is disabled. Components are owned by
 /// their object; hold other components through Ref<T>.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -113,7 +113,7 @@ public:
     bool pendingDestroy_ = false;
     SceneObject* owner_ = nullptr;
 
-private:
+  private:
     void ScheduleCall(std::function<void()> fn, double seconds, double every);
     bool enabled_ = true;
     friend class Scene;
@@ -123,7 +123,7 @@ private:
 /// Derived's copy constructor.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     const char* TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -51,7 +51,7 @@ struct RefType {
 
 /// Type-erased access to a std::vector field, element by element.
 class ListField {
-public:
+  public:
     virtual ~ListField() = default;
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t n) = 0;
@@ -65,7 +65,7 @@ public:
 /// `VisitFields`, with `v.Field("name", member, rule)`; loaders, clone remapping and validation
 /// all go through that one list.
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     virtual void Value(const char* name, bool& v, const FieldRule& rule) = 0;
@@ -106,7 +106,7 @@ RefType RefTypeOf();
 
 template <class E>
 class VectorList final : public ListField {
-public:
+  public:
     explicit VectorList(std::vector<E>& v) : v_(v) {}
     std::size_t Size() const override { return v_.size(); }
     void Resize(std::size_t n) override { v_.resize(n); }
@@ -126,7 +126,7 @@ public:
             return nullptr;
     }
 
-private:
+  private:
     std::vector<E>& v_;
 };
 

@@ -22,8 +22,12 @@ Registry& Reg() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     Registry& reg = Reg();
@@ -51,7 +55,9 @@ void Log::RemoveSink(int id) {
     reg.sinks.erase(id);
 }
 
-long Log::ErrorCount() { return Reg().errors.load(); }
+long Log::ErrorCount() {
+    return Reg().errors.load();
+}
 
 struct LogCapture::State {
     mutable std::mutex mutex;
@@ -66,7 +72,9 @@ LogCapture::LogCapture() : state_(std::make_shared<State>()) {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(state_->mutex);
@@ -81,7 +89,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::Has(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+bool LogCapture::Has(LogLevel level, std::string_view text) const {
+    return Count(level, text) > 0;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
     int n = 0;

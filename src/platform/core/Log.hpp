@@ -21,7 +21,7 @@ struct LogLine {
 /// and information lines are dropped. Safe to call from any thread: sinks are called under a
 /// lock, one line at a time, in the order the lines were written.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     /// Writes an information line.
@@ -41,7 +41,7 @@ public:
 
 /// Captures every log line written during its lifetime (tests, the bot's report).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -57,7 +57,7 @@ public:
     int Count(LogLevel level, std::string_view text) const;
     void Clear();
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     int sinkId_ = -1;

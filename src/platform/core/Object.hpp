@@ -10,7 +10,7 @@ namespace rb {
 /// lifetime equals the instance's, so references can tell when their target is gone. Copying an
 /// Object gives the copy a new identity.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     Object(const Object&) : life_(std::make_shared<char>(0)) {}
     Object& operator=(const Object&) { return *this; }
@@ -19,19 +19,19 @@ public:
     /// The identity token; a weak pointer to it expires when this instance is freed.
     const std::shared_ptr<char>& Life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<char> life_;
 };
 
 /// Thrown when code uses a reference whose target was destroyed or never set.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// Untyped non-owning reference to an Object that detects destruction of its target.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(Object* target) { Set(target); }
 
@@ -46,7 +46,7 @@ public:
     /// True when a target was set and has since been destroyed.
     bool IsStale() const { return ptr_ && life_.expired(); }
 
-private:
+  private:
     Object* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };
@@ -56,7 +56,7 @@ private:
 /// loop reports on the error log without stopping the game).
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(T* target) : RefBase(target) {}  // NOLINT: implicit from pointer is the point
     T* Get() const { return static_cast<T*>(Raw()); }

@@ -12,7 +12,7 @@ namespace {
 
 /// Points references that target something inside a cloned subtree at the copy.
 class RemapVisitor final : public FieldVisitor {
-public:
+  public:
     explicit RemapVisitor(const std::map<const Object*, Object*>& map) : map_(map) {}
     void Value(const char*, bool&, const FieldRule&) override {}
     void Value(const char*, int&, const FieldRule&) override {}
@@ -37,7 +37,7 @@ public:
         }
     }
 
-private:
+  private:
     void Remap(RefBase& ref) {
         if (auto it = map_.find(ref.Raw()); it != map_.end()) ref.Set(it->second);
     }
@@ -100,7 +100,8 @@ void Scene::Detach(SceneObject& object) {
 
 void Scene::RecomputeActive(SceneObject& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_;
-    for (SceneObject* c : object.transform_.children_) RecomputeActive(*c, object.activeInHierarchy_);
+    for (SceneObject* c : object.transform_.children_)
+        RecomputeActive(*c, object.activeInHierarchy_);
 }
 
 void Scene::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) const {
@@ -218,8 +219,7 @@ void Scene::OnComponentAdded(Component& c) {
 }
 
 void Scene::CopySubtree(const SceneObject& src, SceneObject* parent,
-                        std::map<const Object*, Object*>& map,
-                        std::vector<SceneObject*>& created) {
+                        std::map<const Object*, Object*>& map, std::vector<SceneObject*>& created) {
     objects_.push_back(std::make_unique<SceneObject>(*this, src.name_));
     SceneObject& o = *objects_.back();
     o.tag_ = src.tag_;
@@ -297,7 +297,8 @@ void Scene::FreeObject(SceneObject& object) {
             }
     Detach(object);
     std::unordered_set<const SceneObject*> doomed(sub.begin(), sub.end());
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()); });
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<SceneObject>& o) { return doomed.count(o.get()); });
 }
 
 void Scene::FlushDestroys() {
@@ -333,8 +334,7 @@ void Scene::FlushDestroys() {
     }
 }
 
-void Scene::ScheduleCall(Component& owner, std::function<void()> fn, double seconds,
-                         double every) {
+void Scene::ScheduleCall(Component& owner, std::function<void()> fn, double seconds, double every) {
     if (seconds < 0) seconds = 0;
     calls_.push_back({&owner, std::weak_ptr<char>(owner.Life()), std::move(fn),
                       clock_.Time() + seconds, every, callSeq_++});
@@ -372,7 +372,8 @@ void Scene::RunDelayedCalls() {
 void Scene::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid()) return;
     if (!owner.owner_ || !owner.owner_->ActiveInHierarchy()) {
-        Log::Error(std::string(owner.TypeName()) + ": a routine cannot start on an inactive object");
+        Log::Error(std::string(owner.TypeName()) +
+                   ": a routine cannot start on an inactive object");
         return;
     }
     auto entry = std::make_unique<RoutineEntry>(
@@ -451,7 +452,9 @@ void Scene::RunRoutines() {
 void Scene::Frame(double realDelta) {
     if (!awake_) Awaken();
     clock_.BeginFrame(realDelta);
-    auto liveAndStarted = [](Component* c) { return c->live_ && c->started_ && !c->pendingDestroy_; };
+    auto liveAndStarted = [](Component* c) {
+        return c->live_ && c->started_ && !c->pendingDestroy_;
+    };
 
     std::vector<Component*> snap = Order();
     for (Component* c : snap)

@@ -24,7 +24,7 @@ class ComponentRegistry;
 /// An engine module that takes part in the frame loop (physics, input, UI, tweens, services).
 /// Systems are owned by the scene and live as long as it does.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     /// Order among systems within each phase; lower runs first.
     virtual int Order() const { return 0; }
@@ -59,7 +59,7 @@ public:
 /// An exception thrown by a hook is written to the error log with the component's class and
 /// the hook, and the frame goes on.
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -135,9 +135,11 @@ public:
     S* FindSystem() const;
 
     /// Calls fn(component) on every live component of object, each guarded like a hook.
-    void ForEachLive(SceneObject& object, const char* hook, const std::function<void(Component&)>& fn);
+    void ForEachLive(SceneObject& object, const char* hook,
+                     const std::function<void(Component&)>& fn);
     /// Runs fn guarded: an exception is logged with the component's class and the hook name.
-    static void Guard(const Component* component, const char* hook, const std::function<void()>& fn);
+    static void Guard(const Component* component, const char* hook,
+                      const std::function<void()>& fn);
 
     // Used by Component and SceneObject.
     void ScheduleCall(Component& owner, std::function<void()> fn, double seconds, double every);
@@ -151,7 +153,7 @@ public:
     std::size_t PendingCallCount() const { return calls_.size(); }
     std::size_t RoutineCount() const { return routines_.size(); }
 
-private:
+  private:
     struct DelayedCall {
         Component* owner;
         std::weak_ptr<char> life;

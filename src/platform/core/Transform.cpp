@@ -43,7 +43,9 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
     SetRotation(r);
 }
 
-Mat4 Transform::LocalToWorld() const { return Mat4::TRS(Position(), Rotation(), LossyScale()); }
+Mat4 Transform::LocalToWorld() const {
+    return Mat4::TRS(Position(), Rotation(), LossyScale());
+}
 
 bool Transform::IsBelow(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)

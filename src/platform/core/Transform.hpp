@@ -12,7 +12,7 @@ class SceneObject;
 /// derived on demand. Children are kept in order. Re-parenting goes through SceneObject so the
 /// lifecycle follows the change of active-in-hierarchy.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     Vec3 LocalPosition() const { return localPosition_; }
@@ -58,7 +58,7 @@ public:
     /// True when this is other or below it.
     bool IsBelow(const Transform& other) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* owner_;

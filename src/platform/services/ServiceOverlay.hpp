@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
-#include "platform/input/PointerCover.hpp"
 #include "platform/core/UiRect.hpp"
+#include "platform/input/PointerCover.hpp"
 
 namespace rb {
 

@@ -8,7 +8,7 @@ namespace rb {
 /// (before input and pointer dispatch), so everything a service reports reaches the components
 /// on the game thread at a fixed point of the frame. Add it with `scene.System<ServicePump>()`.
 class ServicePump : public SceneSystem {
-public:
+  public:
     int Order() const override { return -100; }
     /// Runs `Services::Pump()` when the scene has services; otherwise does nothing.
     void EarlyFrame(Scene& scene) override;

@@ -8,7 +8,7 @@ namespace rb {
 /// fixed steps of exactly kFixedStep run while the accumulated game time holds one. At time
 /// scale 0 game time stands still: no fixed step and no delayed call advances.
 class Clock {
-public:
+  public:
     /// Length of one physics step, in seconds of game time.
     static constexpr double kFixedStep = 0.02;
 
@@ -38,7 +38,7 @@ public:
     bool TakeFixedStep();
     void SetInFixedStep(bool v) { inFixedStep_ = v; }
 
-private:
+  private:
     double time_ = 0, delta_ = 0, unscaledTime_ = 0, unscaledDelta_ = 0;
     double fixedTime_ = 0, accumulator_ = 0, timeScale_ = 1;
     std::uint64_t frame_ = 0, fixedSteps_ = 0;

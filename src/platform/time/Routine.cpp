@@ -28,7 +28,9 @@ WaitAwaiter WaitUntil(std::function<bool()> pred) {
     return WaitAwaiter{[pred = std::move(pred)](const Clock&) { return pred(); }};
 }
 
-Routine::NestedAwaiter Routine::operator co_await() && { return NestedAwaiter{std::move(*this)}; }
+Routine::NestedAwaiter Routine::operator co_await() && {
+    return NestedAwaiter{std::move(*this)};
+}
 
 bool Routine::NestedAwaiter::await_suspend(Routine::Handle parent) {
     Handle h = child.GetHandle();

@@ -18,7 +18,7 @@ class Clock;
 /// to its end. A routine stops, destroyed at its current wait, when its owner is destroyed or
 /// its owner's object stops being active in hierarchy.
 class Routine {
-public:
+  public:
     struct promise_type {
         /// Checked by the scene each frame; the routine resumes when it returns true.
         std::function<bool(const Clock&)> ready;
@@ -67,7 +67,7 @@ public:
     struct NestedAwaiter;
     NestedAwaiter operator co_await() &&;
 
-private:
+  private:
     void Destroy() {
         if (h_) h_.destroy();
         h_ = {};

@@ -98,10 +98,10 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     scene.Frame(0.02);
     j->clear();
     scene.Frame(0.02);
-    EXPECT_EQ(*j, (Lines{"victim.OnPhysicsStep", "piece.OnPhysicsStep", "killer.OnPhysicsStep",
-                         "victim.OnFrame", "piece.OnFrame", "killer.OnFrame", "still there",
-                         "piece.OnDisable", "victim.OnDisable", "piece.OnDestroy",
-                         "victim.OnDestroy"}));
+    EXPECT_EQ(
+        *j, (Lines{"victim.OnPhysicsStep", "piece.OnPhysicsStep", "killer.OnPhysicsStep",
+                   "victim.OnFrame", "piece.OnFrame", "killer.OnFrame", "still there",
+                   "piece.OnDisable", "victim.OnDisable", "piece.OnDestroy", "victim.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(scene.ObjectCount(), 1u);
 }
@@ -137,7 +137,7 @@ TEST(Lifecycle, DisabledComponentGetsNoFrameButKeepsItsObjectActive) {
 
 /// A manager with a class-wide reference, set when created and cleared when destroyed.
 class Manager : public ComponentOf<Manager> {
-public:
+  public:
     static constexpr const char* kTypeName = "Manager";
     static inline Manager* singletone = nullptr;
     void OnCreate() override { singletone = this; }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/physics/PhysicsFixture.hpp"
 #include "platform/physics/Joint.hpp"
-#include "platform/render/RopeChain.hpp"
+#include "platform/physics/PhysicsFixture.hpp"
 #include "platform/render/ParticleRope.hpp"
+#include "platform/render/RopeChain.hpp"
 
 namespace rb {
 using test::PhysicsScene;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sceneio/ComponentRegistry.hpp"
 #include "support/Probe.hpp"
 #include "support/TempDir.hpp"
-#include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb::test {
 
@@ -123,7 +123,5 @@ inline void RegisterSceneTestComponents(ComponentRegistry& r) {
     r.AddOperation<Clicker>("Focus", &Clicker::Focus);
     r.AddOperation<Probe>("Tick", &Probe::Tick);
 }
-
-
 
 }  // namespace rb::test

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "ManualClock.hpp"
-#include "support/TempDir.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/EventLog.hpp"
 #include "platform/services/EventLogReader.hpp"
 #include "platform/services/LocalAttribution.hpp"
 #include "platform/services/LocalDesignAnalytics.hpp"
 #include "platform/services/LocalEventAnalytics.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ManualClock.hpp"
-#include "support/TempDir.hpp"
 #include "platform/services/EventLogReader.hpp"
 #include "platform/services/FakeServices.hpp"
 #include "platform/services/LocalStoreReview.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/services/SettingsLoader.hpp"
 #include "platform/services/TestAdNetwork.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {

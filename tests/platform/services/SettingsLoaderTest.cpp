@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.hpp"
 #include "platform/services/SettingsLoader.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "platform/physics/PhysicsFixture.hpp"
 #include "platform/physics/SphereCollider.hpp"
-#include "platform/ui/HitFeedback.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/HitFeedback.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace rb {
