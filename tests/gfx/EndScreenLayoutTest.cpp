@@ -43,7 +43,7 @@ float Lowest(SceneObject& o) {
 }
 
 TEST(EndScreenLayout, TheCardHoldsWhatIsShownClearOfTheButtonsAndTheBarsAreNotDrawn) {
-    // With this seed the scripted player wins its first two levels and loses the third.
+    // With this seed the scripted player soon both wins and loses a level.
     test::ShippedGame g(test::ShippedGame::InMemory(), 1);
     g.GetScene().System<Input>().SetScreenSize(390, 844);
     Scene& scene = g.GetScene();
@@ -54,7 +54,8 @@ TEST(EndScreenLayout, TheCardHoldsWhatIsShownClearOfTheButtonsAndTheBarsAreNotDr
     std::set<std::string> seen;
     bool barsInFight = false;
     bool fought = false;
-    for (int step = 0; step < 30000 && !seen.count("Failed"); ++step) {
+    float failedHeight = 0;
+    for (int step = 0; step < 40000 && !(seen.count("Failed") && seen.count("Victory")); ++step) {
         // Looked at before the scripted player acts on it (it takes an offer at once).
         const Bot::Phase now = Bot::See(*g.game);
         const Camera* camera = Camera::Main(scene);
@@ -89,12 +90,13 @@ TEST(EndScreenLayout, TheCardHoldsWhatIsShownClearOfTheButtonsAndTheBarsAreNotDr
         if (camera) {
             EXPECT_TRUE(WorldSpaceUi::Build(scene, *camera, kScreen).empty());
         }
+        if (result == "Failed") failedHeight = r.height;
     }
     EXPECT_TRUE(barsInFight) << "the bars are drawn in a fight";
     EXPECT_TRUE(seen.count("Victory"));
     ASSERT_TRUE(seen.count("Failed"));
     // The failure holds a caption and a face: its card is far shorter than the victory's.
-    EXPECT_LT(card.GetComponent<RectLayout>()->ScreenRect().height, 300);
+    EXPECT_LT(failedHeight, 300);
 }
 
 }  // namespace
