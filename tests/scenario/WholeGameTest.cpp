@@ -27,7 +27,7 @@ constexpr const char* kRows[] = {"AssemblyScreen/AssemblyCanvas/CardLine/ArmLine
                                  "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row"};
 constexpr int kLevels = 12;
 // The seed of a run that meets both tower levels within twelve levels.
-constexpr std::uint64_t kSeed = 20;
+constexpr std::uint64_t kSeed = 21;
 
 // One stored integer, or -1 when the key is absent.
 int Stored(Prefs& prefs, const char* key) {
