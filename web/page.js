@@ -8,9 +8,20 @@
   const fill = document.getElementById('bar-fill');
   const text = document.getElementById('loading-text');
 
+  // Shows why the game cannot run, on a card over the game's sky. The game refuses a store that
+  // another tab of it holds ("the game is open in another tab"): the player is told where the
+  // game is and can try again here once that tab is closed.
   function fail(message) {
     loading.hidden = true;
-    document.getElementById('message-text').textContent = message;
+    const elsewhere = /open in another tab/.test(message);
+    document.getElementById('message-heading').textContent = elsewhere
+      ? 'Already open in another tab' : 'The game cannot start';
+    document.getElementById('message-text').textContent = elsewhere
+      ? 'Your progress is kept in that tab. Play on there, or close it and try again here.'
+      : message;
+    const action = document.getElementById('message-action');
+    action.hidden = !elsewhere;
+    action.onclick = () => location.reload();
     document.getElementById('message').hidden = false;
     window.ragbots.failure = message;
   }

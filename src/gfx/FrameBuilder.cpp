@@ -86,6 +86,30 @@ float UnitScale(const UiDrawItem& item, Vec2 screen) {
     return s;
 }
 
+/// Whether an object moves with a body: it or an ancestor has a live Rigidbody.
+bool OnBody(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (o->GetLiveComponent<Rigidbody>()) return true;
+    return false;
+}
+
+/// Whether `a` comes before `b` in depth-first hierarchy order (an object before its children,
+/// earlier siblings before later ones and their children).
+bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
+    if (a == b) return false;
+    std::vector<const SceneObject*> pa, pb;
+    for (const SceneObject* o = a; o; o = o->Parent()) pa.push_back(o);
+    for (const SceneObject* o = b; o; o = o->Parent()) pb.push_back(o);
+    auto ia = pa.rbegin(), ib = pb.rbegin();
+    if (*ia != *ib) return false;  // different roots: scene order is not known here
+    while (ia + 1 != pa.rend() && ib + 1 != pb.rend() && *(ia + 1) == *(ib + 1)) ++ia, ++ib;
+    if (ia + 1 == pa.rend()) return true;  // a is an ancestor of b
+    if (ib + 1 == pb.rend()) return false;
+    const auto& siblings = (*ia)->GetTransform().Children();
+    return std::find(siblings.begin(), siblings.end(), *(ia + 1)) <
+           std::find(siblings.begin(), siblings.end(), *(ib + 1));
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder(MeshLibrary& meshes, GlyphAtlas* atlas, RenderSettings settings)
@@ -111,6 +135,8 @@ Mat4 FrameBuilder::ViewProjection(const Vec3& position, const Quat& rotation, fl
 void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out) {
     batchIndex_.clear();
     const Color flash = settings_.flashColor;
+    const bool shadowMap = settings_.shadowMapSize > 0;
+    Vec3 castLo{1e30f, 1e30f, 1e30f}, castHi{-1e30f, -1e30f, -1e30f};
     for (MeshRenderer* mr : scene.FindAll<MeshRenderer>()) {
         if (!mr->IsActiveAndEnabled()) continue;
         MeshLibrary::Entry entry = meshes_.Acquire(mr->mesh, mr->size);
@@ -131,15 +157,35 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
         inst.color[3] = std::isfinite(c.a) ? std::clamp(c.a, 0.0f, 1.0f) : 1.0f;
         if (inst.color[3] <= 0) continue;
         if (mr->Owner().CompareTag(settings_.groundTag)) inst.pattern = 1;
-        auto key = std::make_pair(entry.id, det < 0);
-        auto [it, added] = batchIndex_.try_emplace(key, out.batches.size());
-        if (added) {
-            out.batches.emplace_back();
-            out.batches.back().meshId = entry.id;
-            out.batches.back().mirrored = det < 0;
+        // The index of the batch of a mesh (added when new, which may move the batches).
+        auto batchFor = [&](int meshId) {
+            auto [it, added] =
+                batchIndex_.try_emplace(std::make_pair(meshId, det < 0), out.batches.size());
+            if (added) {
+                out.batches.emplace_back();
+                out.batches.back().meshId = meshId;
+                out.batches.back().mirrored = det < 0;
+            }
+            return it->second;
+        };
+        const bool opaque = inst.color[3] >= 0.995f;
+        const bool casts = shadowMap && opaque && OnBody(mr->Owner());
+        inst.receiveShadow = shadowMap && opaque && !casts ? 1.0f : 0.0f;
+        const std::size_t own = batchFor(entry.id);
+        MeshBatch& batch = out.batches[own];
+        (opaque ? batch.opaque : batch.transparent).push_back(inst);
+        if (inst.pattern > 0) batch.drawLast = true;
+        if (casts) {
+            // Drawn into the shadow map as its coarse stand-in, in a batch of that mesh.
+            const MeshLibrary::Entry standIn =
+                meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size);
+            out.batches[batchFor(standIn.id)].casters.push_back(inst);
+            ++out.counts.casters;
+            Vec3 lo, hi;
+            WorldBounds(*mr, lo, hi);
+            castLo = {std::min(castLo.x, lo.x), std::min(castLo.y, lo.y), std::min(castLo.z, lo.z)};
+            castHi = {std::max(castHi.x, hi.x), std::max(castHi.y, hi.y), std::max(castHi.z, hi.z)};
         }
-        MeshBatch& batch = out.batches[it->second];
-        (inst.color[3] < 0.995f ? batch.transparent : batch.opaque).push_back(inst);
         ++out.counts.meshes;
         if (Outline* o = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr) {
             MeshInstance hull = inst;
@@ -150,11 +196,56 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
             hull.pattern = 0;
             hull.outlineWidth = std::isfinite(o->width) ? std::clamp(o->width, 0.0f, 64.0f) : 0.0f;
             if (hull.outlineWidth > 0) {
-                batch.outlines.push_back(hull);
+                out.batches[own].outlines.push_back(hull);
                 ++out.counts.outlines;
             }
         }
     }
+    out.shadowMap.enabled = false;
+    if (out.counts.casters > 0) FitShadowMap(castLo, castHi, out);
+}
+
+void FrameBuilder::FitShadowMap(Vec3 lo, Vec3 hi, RenderFrame& out) const {
+    if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return;
+    const Vec3 dir = out.lightDirection;
+    const Quat look =
+        Quat::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0});
+    const Mat4 toLight = Mat4::TRS({}, look, {1, 1, 1}).Inverse();
+    // The casters' box in light space.
+    Vec3 a{1e30f, 1e30f, 1e30f}, b{-1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 p =
+            toLight.TransformPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
+        a = {std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z)};
+        b = {std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z)};
+    }
+    // A square map whose side grows in steps and whose corner moves in whole texels, so the
+    // texels stay put on the ground while the robots move (no shimmering edges).
+    const int size = std::clamp(settings_.shadowMapSize, 16, 4096);
+    const float margin = 0.3f;
+    float side = std::max(b.x - a.x, b.y - a.y) + 2 * margin;
+    side = std::ceil(side / 2.0f) * 2.0f;
+    const float texel = side / static_cast<float>(size);
+    const float cx = (a.x + b.x) * 0.5f, cy = (a.y + b.y) * 0.5f;
+    const float left = std::floor((cx - side * 0.5f) / texel) * texel;
+    const float bottom = std::floor((cy - side * 0.5f) / texel) * texel;
+    // Depth from just before the nearest caster to well past the ground under them.
+    const float nearZ = a.z - 1.0f, farZ = b.z + 30.0f;
+    Mat4 ortho;
+    for (float& v : ortho.m) v = 0;
+    ortho.m[0] = 2.0f / side;
+    ortho.m[5] = 2.0f / side;
+    ortho.m[10] = 2.0f / (farZ - nearZ);
+    ortho.m[12] = -(2 * left + side) / side;
+    ortho.m[13] = -(2 * bottom + side) / side;
+    ortho.m[14] = -(farZ + nearZ) / (farZ - nearZ);
+    ortho.m[15] = 1;
+    ShadowMap& map = out.shadowMap;
+    map.enabled = true;
+    map.size = size;
+    map.lightViewProjection = ortho * toLight;
+    map.spread = std::max(0.0f, settings_.shadowSoftness) / side;
+    map.strength = std::clamp(settings_.shadowMapStrength, 0.0f, 1.0f);
 }
 
 void FrameBuilder::AddShadows(Scene& scene, RenderFrame& out) {
@@ -288,50 +379,55 @@ void FrameBuilder::AddSky(const Camera& camera, RenderFrame& out) {
     out.background = {a, b, c, a, c, d};
 }
 
-void FrameBuilder::AddScreenParticles(Scene& scene, Vec2 screen) {
-    static const Color kConfetti[6] = {{0.98f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},
-                                       {0.25f, 0.8f, 0.4f, 1},   {0.22f, 0.55f, 0.98f, 1},
-                                       {0.72f, 0.38f, 0.95f, 1}, {1.0f, 0.5f, 0.15f, 1}};
+std::vector<FrameBuilder::ScreenParticles> FrameBuilder::FindScreenParticles(Scene& scene) {
+    std::vector<ScreenParticles> out;
     for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
         if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
         RectLayout* layout = ps->GetComponent<RectLayout>();
-        const Canvas* canvas = nullptr;
+        Canvas* canvas = nullptr;
         for (SceneObject* o = &ps->Owner(); o && !canvas; o = o->Parent())
             canvas = o->GetComponent<Canvas>();
-        if (!layout || !canvas) continue;
-        // Particles fly in reference units from the element's centre, +y up the screen.
-        const UiRect r = layout->ScreenRect();
-        const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        const float unit = canvas->Scale(screen);
-        const Vec3 origin = ps->GetTransform().Position();
-        const bool white = ps->color.r > 0.99f && ps->color.g > 0.99f && ps->color.b > 0.99f;
-        const float size =
-            (std::isfinite(ps->startSize) ? std::clamp(ps->startSize, 0.0f, 200.0f) : 10.0f) * unit;
-        const float life = std::isfinite(ps->lifetime) && ps->lifetime > 0 ? ps->lifetime : 1.0f;
-        const auto& particles = ps->Particles();
-        for (std::size_t i = 0; i < particles.size(); ++i) {
-            const ParticleSystem::Particle& p = particles[i];
-            const std::uint32_t h = Hash(static_cast<std::uint32_t>(i) * 2654435761U +
-                                         static_cast<std::uint32_t>(ps->seed));
-            Color c = white ? kConfetti[h % 6] : ps->color;
-            const float age = static_cast<float>(p.age) / life;
-            c.a *= std::clamp((1.0f - age) / 0.25f, 0.0f, 1.0f);
-            const Vec2 at{centre.x + (p.position.x - origin.x) * unit,
-                          centre.y - (p.position.y - origin.y) * unit};
-            const float spin =
-                static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
-            const float flip = 0.3f + 0.7f * std::fabs(std::cos(static_cast<float>(p.age) * 7.0f +
-                                                                static_cast<float>(h % 100)));
-            const float cs = std::cos(spin), sn = std::sin(spin);
-            const Vec2 ax{cs * size * 0.5f, sn * size * 0.5f};
-            const Vec2 ay{-sn * size * 0.3f * flip, cs * size * 0.3f * flip};
-            const Vec2 q[4] = {{at.x - ax.x - ay.x, at.y - ax.y - ay.y},
-                               {at.x + ax.x - ay.x, at.y + ax.y - ay.y},
-                               {at.x + ax.x + ay.x, at.y + ax.y + ay.y},
-                               {at.x - ax.x + ay.x, at.y - ax.y + ay.y}};
-            painter_.Quad(q, c);
-            ++screenParticles_;
-        }
+        if (layout && canvas) out.push_back({ps, layout, canvas});
+    }
+    return out;
+}
+
+void FrameBuilder::AddScreenParticles(const ScreenParticles& system, Vec2 screen) {
+    static const Color kConfetti[6] = {{0.98f, 0.26f, 0.32f, 1}, {1.0f, 0.78f, 0.18f, 1},
+                                       {0.25f, 0.8f, 0.4f, 1},   {0.22f, 0.55f, 0.98f, 1},
+                                       {0.72f, 0.38f, 0.95f, 1}, {1.0f, 0.5f, 0.15f, 1}};
+    ParticleSystem* ps = system.particles;
+    // Particles fly in reference units from the element's centre, +y up the screen.
+    const UiRect r = system.layout->ScreenRect();
+    const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const float unit = system.canvas->Scale(screen);
+    const Vec3 origin = ps->GetTransform().Position();
+    const bool white = ps->color.r > 0.99f && ps->color.g > 0.99f && ps->color.b > 0.99f;
+    const float size =
+        (std::isfinite(ps->startSize) ? std::clamp(ps->startSize, 0.0f, 200.0f) : 10.0f) * unit;
+    const float life = std::isfinite(ps->lifetime) && ps->lifetime > 0 ? ps->lifetime : 1.0f;
+    const auto& particles = ps->Particles();
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const ParticleSystem::Particle& p = particles[i];
+        const std::uint32_t h = Hash(static_cast<std::uint32_t>(i) * 2654435761U +
+                                     static_cast<std::uint32_t>(ps->seed));
+        Color c = white ? kConfetti[h % 6] : ps->color;
+        const float age = static_cast<float>(p.age) / life;
+        c.a *= std::clamp((1.0f - age) / 0.25f, 0.0f, 1.0f);
+        const Vec2 at{centre.x + (p.position.x - origin.x) * unit,
+                      centre.y - (p.position.y - origin.y) * unit};
+        const float spin = static_cast<float>(h % 628) * 0.01f + static_cast<float>(p.age) * 6.0f;
+        const float flip = 0.3f + 0.7f * std::fabs(std::cos(static_cast<float>(p.age) * 7.0f +
+                                                            static_cast<float>(h % 100)));
+        const float cs = std::cos(spin), sn = std::sin(spin);
+        const Vec2 ax{cs * size * 0.5f, sn * size * 0.5f};
+        const Vec2 ay{-sn * size * 0.3f * flip, cs * size * 0.3f * flip};
+        const Vec2 q[4] = {{at.x - ax.x - ay.x, at.y - ax.y - ay.y},
+                           {at.x + ax.x - ay.x, at.y + ax.y - ay.y},
+                           {at.x + ax.x + ay.x, at.y + ax.y + ay.y},
+                           {at.x - ax.x + ay.x, at.y - ax.y + ay.y}};
+        painter_.Quad(q, c);
+        ++screenParticles_;
     }
 }
 
@@ -341,6 +437,7 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
     out.background.clear();
     out.batches.clear();
     out.shadows.clear();
+    out.shadowMap.enabled = false;
     out.particles.clear();
     out.ui.clear();
     out.counts = {};
@@ -367,19 +464,41 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
                 break;
             }
         AddMeshes(scene, gameTime, camera->drawOutlines, out);
-        AddShadows(scene, out);
+        if (!out.shadowMap.enabled) AddShadows(scene, out);
         AddParticles(scene, look, out);
         for (const WorldSpaceUi::Item& w : WorldSpaceUi::Build(scene, *camera, screen)) {
             painter_.Item(w.item, w.unitScale);
             ++out.counts.worldUiItems;
         }
     }
+    // Particles under a canvas are drawn at their object's place among the canvas's elements:
+    // confetti placed before the buttons flies behind their labels.
+    screenParticles_ = 0;
+    std::vector<ScreenParticles> pending = FindScreenParticles(scene);
+    const Canvas* lastCanvas = nullptr;
+    auto drawDue = [&](const UiDrawItem* next) {
+        for (auto it = pending.begin(); it != pending.end();) {
+            // Due before the next element of its own canvas that follows it, or once the
+            // canvases drawn after its own begin.
+            const bool due = !next || (it->canvas == next->canvas
+                                           ? HierarchyBefore(&it->particles->Owner(), next->object)
+                                           : it->canvas == lastCanvas ||
+                                                 it->canvas->sortOrder < next->canvas->sortOrder);
+            if (!due) {
+                ++it;
+                continue;
+            }
+            AddScreenParticles(*it, screen);
+            it = pending.erase(it);
+        }
+    };
     for (const UiDrawItem& item : UiDrawList::Build(scene, screen)) {
+        if (!pending.empty()) drawDue(&item);
         painter_.Item(item, UnitScale(item, screen));
+        lastCanvas = item.canvas;
         ++out.counts.uiItems;
     }
-    screenParticles_ = 0;
-    AddScreenParticles(scene, screen);
+    drawDue(nullptr);
     out.counts.particles += screenParticles_;
     if (screens) screens->Paint(painter_, screen, now);
     out.ui = painter_.Vertices();

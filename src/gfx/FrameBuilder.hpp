@@ -12,6 +12,9 @@
 namespace rb {
 
 class Camera;
+class Canvas;
+class ParticleSystem;
+class RectLayout;
 class Scene;
 class ServiceScreens;
 
@@ -24,6 +27,15 @@ struct RenderSettings {
     /// Objects with this tag are the ground contact shadows fall on (the top of their mesh, or
     /// the plane through their position when they have none). Without any, the ground is y = 0.
     std::string groundTag = "ground";
+    /// Texels along each side of the key light's shadow map; 0 turns it off, and every body
+    /// then gets a soft contact shadow under it instead. The map's casters are the opaque
+    /// meshes of bodies (objects with a Rigidbody, and what hangs under them); everything else
+    /// that is opaque receives.
+    int shadowMapSize = 256;
+    /// How much of the key light a shadow takes away (0..1).
+    float shadowMapStrength = 0.62f;
+    /// Half-width of a shadow's soft edge, world units.
+    float shadowSoftness = 0.05f;
     /// Darkness at the centre of a contact shadow of a body resting on the ground (0..1).
     float shadowStrength = 0.5f;
     /// Height above the ground at which a body's shadow has faded out, world units.
@@ -58,9 +70,17 @@ class FrameBuilder {
   private:
     void AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out);
     void AddSky(const Camera& camera, RenderFrame& out);
-    /// Particle systems under a canvas, drawn over the UI in the canvas's reference units.
-    void AddScreenParticles(Scene& scene, Vec2 screen);
+    /// A live particle system under a canvas, drawn in the canvas's reference units.
+    struct ScreenParticles {
+        ParticleSystem* particles;
+        RectLayout* layout;
+        const Canvas* canvas;
+    };
+    static std::vector<ScreenParticles> FindScreenParticles(Scene& scene);
+    void AddScreenParticles(const ScreenParticles& system, Vec2 screen);
     void AddShadows(Scene& scene, RenderFrame& out);
+    /// Fits the key light's shadow map round the casters' bounds.
+    void FitShadowMap(Vec3 lo, Vec3 hi, RenderFrame& out) const;
     void AddParticles(Scene& scene, const Quat& cameraRotation, RenderFrame& out);
     MeshLibrary& meshes_;
     GlyphAtlas* atlas_;

@@ -1,5 +1,6 @@
 #include "gfx/MeshLibrary.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/PartMesh.hpp"
@@ -20,7 +21,50 @@ long Millimetres(float v) {
     return std::lround(std::fmax(v, 0.001f) * 1000.0f);
 }
 
+constexpr int kCasterSegments = 8;
+
+/// The shadow map's stand-in for a shape (see AcquireShadowCaster); empty when the shape is
+/// its own stand-in.
+bool CasterStandIn(const std::string& shape, Vec3 s, MeshData& out) {
+    if (shape == "sphere") {
+        out = PrimitiveMesh::Sphere(s.x, kCasterSegments, 4);
+    } else if (shape == "capsule") {
+        out = PrimitiveMesh::Capsule(s.x, s.y, kCasterSegments, 2);
+    } else if (shape == "cylinder") {
+        out = PrimitiveMesh::Cylinder(s.x, s.y, 0, kCasterSegments);
+    } else if (shape == "turbine" || shape == "spring") {
+        out = PrimitiveMesh::Cylinder(std::max(s.x, s.z), s.y, 0, kCasterSegments);
+    } else if (shape == "roller") {
+        // A wheel turning about x: the cylinder's axis turned from y to x.
+        out = PrimitiveMesh::Cylinder(std::max(s.y, s.z), s.x, 0, kCasterSegments);
+        for (MeshVertex& v : out.vertices)
+            for (Vec3* p : {&v.position, &v.normal, &v.smoothNormal}) *p = {p->y, -p->x, p->z};
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+MeshLibrary::Entry MeshLibrary::AcquireShadowCaster(Entry visible, const std::string& name,
+                                                    Vec3 size) {
+    // A shared unit mesh scaled by the caller stays as it is.
+    if (visible.scale.x != 1 || visible.scale.y != 1 || visible.scale.z != 1) return visible;
+    const auto at = static_cast<std::size_t>(visible.id);
+    if (at < casterOf_.size() && casterOf_[at] >= 0) return {casterOf_[at], {1, 1, 1}};
+    const std::string shape = MeshRenderer::IsPrimitive(name) || PartMesh::Has(name) ? name : "box";
+    const Vec3 rounded{static_cast<float>(Millimetres(size.x)) / 1000.0f,
+                       static_cast<float>(Millimetres(size.y)) / 1000.0f,
+                       static_cast<float>(Millimetres(size.z)) / 1000.0f};
+    MeshData standIn;
+    const int id = meshes_.size() < kMaxMeshes && CasterStandIn(shape, rounded, standIn)
+                       ? Add(std::move(standIn))
+                       : visible.id;
+    if (casterOf_.size() <= at) casterOf_.resize(at + 1, -1);
+    casterOf_[at] = id;
+    return {id, {1, 1, 1}};
+}
 
 int MeshLibrary::Add(MeshData mesh) {
     meshes_.push_back(std::move(mesh));

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "gfx/MeshData.hpp"
 
@@ -27,6 +28,12 @@ class MeshLibrary {
     /// The mesh for a MeshRenderer's `mesh` name and `size`, built on first use. A name that is
     /// is neither a primitive nor a part model (PartMesh) is drawn as a box and reported once.
     Entry Acquire(const std::string& name, Vec3 size);
+    /// A coarse stand-in of the same mesh for the key light's shadow map, where only the
+    /// outline seen along the light counts: the round primitives with 8 segments, the round
+    /// part models (turbine, spring, and the roller's wheel about x) as an 8-sided cylinder
+    /// filling their box; the other part models and boxes as they are.
+    /// `visible` is what Acquire gave for the same name and size; the answer is kept per mesh.
+    Entry AcquireShadowCaster(Entry visible, const std::string& name, Vec3 size);
     /// The mesh with an id returned by Acquire; valid while the library lives.
     const MeshData& Get(int id) const { return meshes_[static_cast<std::size_t>(id)]; }
     /// Meshes built so far; ids run from 0 to Count() - 1.
@@ -37,6 +44,8 @@ class MeshLibrary {
     std::deque<MeshData> meshes_;
     std::unordered_map<std::string, int> byKey_;
     std::set<std::string> reported_;
+    /// The shadow stand-in of each mesh id, -1 while not asked for.
+    std::vector<int> casterOf_;
 };
 
 }  // namespace rb

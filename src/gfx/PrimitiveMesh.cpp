@@ -135,38 +135,40 @@ MeshData PrimitiveMesh::Box(Vec3 size, float bevel) {
     return m;
 }
 
-MeshData PrimitiveMesh::Sphere(float diameter) {
+MeshData PrimitiveMesh::Sphere(float diameter, int segments, int rings) {
     float r = Positive(diameter) * 0.5f;
     std::vector<ProfilePoint> profile;
-    for (int k = 0; k <= kSphereRings; ++k) {
-        float t = -kPi / 2 + kPi * static_cast<float>(k) / kSphereRings;
+    rings = std::max(rings, 2);
+    for (int k = 0; k <= rings; ++k) {
+        float t = -kPi / 2 + kPi * static_cast<float>(k) / static_cast<float>(rings);
         profile.push_back({r * std::cos(t), r * std::sin(t), std::cos(t), std::sin(t)});
     }
     profile.front().radius = profile.back().radius = 0;
-    MeshData m = Lathe(profile, kRoundSegments);
+    MeshData m = Lathe(profile, std::max(segments, 3));
     ComputeSmoothNormals(m);
     return m;
 }
 
-MeshData PrimitiveMesh::Capsule(float diameter, float height) {
+MeshData PrimitiveMesh::Capsule(float diameter, float height, int segments, int capRings) {
     float r = Positive(diameter) * 0.5f;
     float body = std::max(Positive(height) * 0.5f - r, 0.0f);
+    capRings = std::max(capRings, 1);
     std::vector<ProfilePoint> profile;
     for (int half = 0; half < 2; ++half)
-        for (int k = 0; k <= kCapsuleCapRings; ++k) {
-            float t =
-                (half == 0 ? -kPi / 2 : 0.0f) + kPi / 2 * static_cast<float>(k) / kCapsuleCapRings;
+        for (int k = 0; k <= capRings; ++k) {
+            float t = (half == 0 ? -kPi / 2 : 0.0f) +
+                      kPi / 2 * static_cast<float>(k) / static_cast<float>(capRings);
             float centre = half == 0 ? -body : body;
             profile.push_back(
                 {r * std::cos(t), centre + r * std::sin(t), std::cos(t), std::sin(t)});
         }
     profile.front().radius = profile.back().radius = 0;
-    MeshData m = Lathe(profile, kRoundSegments);
+    MeshData m = Lathe(profile, std::max(segments, 3));
     ComputeSmoothNormals(m);
     return m;
 }
 
-MeshData PrimitiveMesh::Cylinder(float diameter, float height, float bevel) {
+MeshData PrimitiveMesh::Cylinder(float diameter, float height, float bevel, int segments) {
     float r = Positive(diameter) * 0.5f, hh = Positive(height) * 0.5f;
     float b = std::isfinite(bevel) ? std::clamp(bevel, 0.0f, std::min(r, hh) / 3) : 0;
     const float d = 0.70710678f;
@@ -175,7 +177,7 @@ MeshData PrimitiveMesh::Cylinder(float diameter, float height, float bevel) {
     profile.insert(profile.end(), {{r, -hh + b, 1, 0}, {r, hh - b, 1, 0}});
     if (b > 0) profile.insert(profile.end(), {{r, hh - b, d, d}, {r - b, hh, d, d}});
     profile.insert(profile.end(), {{r - b, hh, 0, 1}, {0, hh, 0, 1}});
-    MeshData m = Lathe(profile, kRoundSegments);
+    MeshData m = Lathe(profile, std::max(segments, 3));
     ComputeSmoothNormals(m);
     return m;
 }

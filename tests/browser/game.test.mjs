@@ -143,10 +143,11 @@ test('a hidden page pauses the game and a blurred window takes its focus', async
   await setHidden(false);
   await waitForState(page, (s) => !s.paused && s.time > frozenAt, 'the game running again');
 
+  // The input applies a focus change at the start of the next frame.
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-  assert.equal((await state(page)).focused, false);
+  await waitForState(page, (s) => !s.focused, 'the focus lost', 2000);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
-  assert.equal((await state(page)).focused, true);
+  await waitForState(page, (s) => s.focused, 'the focus back', 2000);
   assert.deepEqual(errors, []);
   await ctx.close();
 });
@@ -162,6 +163,7 @@ test('without WebGL 2 the page says so', async () => {
   await page.goto(server.url);
   await page.locator('#message').waitFor({ state: 'visible' });
   assert.match(await page.locator('#message-text').textContent(), /WebGL 2/);
+  await page.screenshot({ path: path.join(shots, 'no-webgl.png') });
   assert.equal(await page.evaluate(() => typeof window.Module), 'undefined',
     'the game is not downloaded');
   await ctx.close();
@@ -184,13 +186,16 @@ test('a second tab on the same store says the game is open in another tab and wr
       { timeout: 30000 });
     assert.match(await second.evaluate(() => window.ragbots.failure), /open in another tab/);
     assert.equal(await second.isVisible('#message'), true, 'the page says it');
+    assert.equal(await second.locator('#message-heading').textContent(),
+      'Already open in another tab');
+    assert.equal(await second.isVisible('#message-action'), true, 'with a way to try again');
     await second.screenshot({ path: path.join(shots, 'second-tab.png') });
     assert.equal(await stored(), before, 'the second tab wrote nothing');
 
     // Once the first tab is gone (its claim dropped, or at the latest stale), the store opens.
     await page.close();
     await new Promise((resolve) => setTimeout(resolve, 4500));
-    await second.reload();
+    await second.tap('#message-action');
     await waitForState(second, (s) => s.ready && s.screen === 'assembly', 'the tab left');
     assert.deepEqual(errors, []);
     await ctx.close();

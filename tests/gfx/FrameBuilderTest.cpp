@@ -112,7 +112,11 @@ TEST(FrameBuilderTest, ContactShadowsFallOnTheGroundUnderBodies) {
         o.AddComponent<Rigidbody>().SetKinematic(true);
     }
     s.Mesh("Scenery", "box", {-4, 0.5f, 0});  // no body: no shadow
-    RenderFrame& f = s.Build();
+    RenderSettings contact;
+    contact.shadowMapSize = 0;  // contact shadows in place of the light's shadow map
+    FrameBuilder builder(s.meshes, nullptr, contact);
+    RenderFrame& f = s.Build(builder);
+    EXPECT_FALSE(f.shadowMap.enabled);
     ASSERT_EQ(f.counts.shadows, 2);
     ASSERT_EQ(f.shadows.size(), 12u);
     const ShadowVertex& resting = f.shadows[0];
@@ -121,6 +125,64 @@ TEST(FrameBuilderTest, ContactShadowsFallOnTheGroundUnderBodies) {
     EXPECT_NEAR((f.shadows[0].x + f.shadows[2].x) * 0.5f, 0, 1e-4);
     EXPECT_GT(resting.strength, hovering.strength);
     EXPECT_GT(hovering.strength, 0);
+}
+
+// The key light's shadow map: the opaque meshes of bodies (and what hangs under them) cast, all
+// other opaque meshes receive; the map's box holds every caster, and looks along the light, so a
+// caster and the ground point its shadow falls on share a place in the map.
+TEST(FrameBuilderTest, BodiesCastIntoTheShadowMapAndTheRestReceives) {
+    GfxScene s;
+    SceneObject& ground = s.Mesh("Ground", "box", {0, -0.5f, 0}, {0.5f, 0.6f, 0.5f, 1});
+    ground.SetTag("ground");
+    ground.GetComponent<MeshRenderer>()->size = {20, 1, 20};
+    SceneObject& torso = s.Mesh("Torso", "capsule", {0, 1.5f, 0});
+    torso.AddComponent<Rigidbody>().SetKinematic(true);
+    s.Mesh("Helmet", "sphere", {0, 0.8f, 0}, {0.2f, 0.2f, 0.8f, 1}, &torso);
+    s.Mesh("Glass", "box", {0, -0.5f, 0}, {1, 1, 1, 0.5f}, &torso);  // see-through: no shadow
+    SceneObject& far = s.Mesh("Far", "box", {3, 0.5f, 2});
+    far.AddComponent<Rigidbody>().SetKinematic(true);
+    s.Mesh("Rock", "box", {-3, 0.5f, 0});  // no body: receives
+    RenderFrame& f = s.Build();
+
+    ASSERT_TRUE(f.shadowMap.enabled);
+    EXPECT_EQ(f.counts.casters, 3);
+    int casters = 0, receivers = 0, others = 0;
+    for (const MeshBatch& b : f.batches) {
+        casters += static_cast<int>(b.casters.size());
+        for (const MeshInstance& i : b.opaque) (i.receiveShadow > 0 ? receivers : others) += 1;
+        for (const MeshInstance& i : b.transparent) EXPECT_EQ(i.receiveShadow, 0);
+    }
+    EXPECT_EQ(casters, 3);
+    EXPECT_EQ(receivers, 2) << "the ground and the rock";
+    EXPECT_EQ(others, 3) << "the casters themselves";
+
+    const Mat4& light = f.shadowMap.lightViewProjection;
+    auto inMap = [&](Vec3 p) {
+        const Vec3 q = light.TransformPoint(p);
+        return q.x > -1 && q.x < 1 && q.y > -1 && q.y < 1 && q.z > -1 && q.z < 1;
+    };
+    // The corners of every caster's box (capsule 1 x 2, sphere and boxes 1 across).
+    for (Vec3 c : {Vec3{0, 1.5f, 0}, Vec3{0, 2.3f, 0}, Vec3{3, 0.5f, 2}})
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 corner =
+                c + Vec3{k & 1 ? 0.5f : -0.5f, k & 2 ? 1.0f : -1.0f, k & 4 ? 0.5f : -0.5f};
+            EXPECT_TRUE(inMap(corner)) << corner.x << ", " << corner.y << ", " << corner.z;
+        }
+    // Along the light from the torso's centre down to the ground.
+    const Vec3 dir = f.lightDirection;
+    ASSERT_LT(dir.y, 0);
+    const Vec3 centre{0, 1.5f, 0};
+    const Vec3 onGround = centre + dir * (-centre.y / dir.y);
+    const Vec3 a = light.TransformPoint(centre), b = light.TransformPoint(onGround);
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+    EXPECT_LT(a.z, b.z) << "the caster is nearer the light";
+    EXPECT_GT(f.shadowMap.spread, 0);
+
+    // Without a body nothing casts and the map is off.
+    GfxScene bare;
+    bare.Mesh("Rock", "box", {0, 0.5f, 0});
+    EXPECT_FALSE(bare.Build().shadowMap.enabled);
 }
 
 TEST(FrameBuilderTest, ParticlesBecomeQuadsWithConfettiColours) {

@@ -47,6 +47,17 @@ int Distance(std::array<int, 3> a, std::array<int, 3> b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
+// How far a colour is from every blend of a and b (sum of channel differences).
+int BlendDistance(std::array<int, 3> c, std::array<int, 3> a, std::array<int, 3> b) {
+    int best = 1 << 30;
+    for (int k = 0; k <= 16; ++k) {
+        std::array<int, 3> m;
+        for (int i = 0; i < 3; ++i) m[i] = a[i] + (b[i] - a[i]) * k / 16;
+        best = std::min(best, Distance(c, m));
+    }
+    return best;
+}
+
 std::array<int, 3> Pixel(const test::PngImage& img, Vec2 p) {
     return img.At(static_cast<int>(p.x), static_cast<int>(p.y));
 }
@@ -202,6 +213,24 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
         }
     EXPECT_GT(inside, 40);
     EXPECT_LT(above, inside / 4);
+
+    // The confetti flies behind the get button: inside the button (clear of its rounded
+    // corners) every pixel is the button's colour, its label's, or a blend of the two.
+    const UiRect get = replay.Rect("VictoryScreen/Get");
+    SceneObject* getObject = scene.FindObject("VictoryScreen/Get");
+    Color face = getObject->GetComponent<Image>()->GetColor();
+    if (const Button* b = getObject->GetComponent<Button>()) {
+        const Color t = b->Tint();
+        face = {face.r * t.r, face.g * t.g, face.b * t.b, 1};
+    }
+    const Color label =
+        scene.FindObject("VictoryScreen/Get/Label")->GetComponent<Text>()->GetColor();
+    int foreign = 0;
+    for (int y = static_cast<int>(get.y) + 14; y < static_cast<int>(get.Bottom()) - 14; ++y)
+        for (int x = static_cast<int>(get.x) + 14; x < static_cast<int>(get.Right()) - 14; ++x)
+            if (BlendDistance(img["result"].At(x, y), Expected(face), Expected(label)) > 30)
+                ++foreign;
+    EXPECT_LE(foreign, 4) << "pixels of another colour over the get button";
 }
 
 // The first counted hit of the scripted player's first fight that the camera sees (no solid part

@@ -53,10 +53,12 @@ class GfxScene {
         o.AddComponent<Image>().SetColor(color);
         return o;
     }
-    RenderFrame& Build() {
+    RenderFrame& Build() { return Build(builder); }
+    /// The same with another builder (other render settings).
+    RenderFrame& Build(FrameBuilder& with) {
         if (!scene.IsAwake()) scene.Awaken();
         scene.Frame(0.02);
-        builder.Build(scene, {kWidth, kHeight}, nullptr, 0, frame);
+        with.Build(scene, {kWidth, kHeight}, nullptr, 0, frame);
         return frame;
     }
 

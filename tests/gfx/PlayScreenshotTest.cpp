@@ -56,5 +56,39 @@ TEST(PlayScreenshotTest, TheWindowShowsTheSceneItsMeshesAndItsUi) {
     EXPECT_GE(yellow, 4);
 }
 
+// A block floating 2 units over a floor, the key light coming down at 45 degrees, seen from
+// straight above: its shadow falls 2 units further along the light, where the camera looks, as a
+// dark patch with soft sides; beside it and round the block the floor is lit.
+TEST(PlayScreenshotTest, ABodyCastsASoftShadowAlongTheLight) {
+    if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    test::TempDir dir;
+    std::string shot = dir.File("shot.png"), log = dir.File("play.log");
+    std::string command = test::PlayUnderXvfb() + " --fresh --scene " +
+                          (kData / "shadow.json").string() + " --shot-at 0.3:" + shot +
+                          " --quit-at 0.4 >" + log + " 2>&1";
+    ASSERT_TRUE(test::Succeeds(command)) << test::ReadFileBytes(log);
+    test::PngImage img = test::PngImage::Load(shot);
+    ASSERT_EQ(img.width, 390) << test::ReadFileBytes(log);
+    auto grey = [&](int x, int y) {
+        const std::array<int, 3> c = img.At(x, y);
+        return c[0] + c[1] + c[2];
+    };
+    const int shadow = grey(195, 422), lit = grey(60, 422);
+    // (The floor's shading shifts a little with the view across it.)
+    EXPECT_NEAR(grey(330, 422), lit, 12);
+    EXPECT_NEAR(grey(195, 200), lit, 12) << "past the shadow's end along the light";
+    EXPECT_LT(shadow, lit - 60) << "the floor in the block's shadow is darker";
+    // The shadow is 1 unit wide (about 70 pixels here): its side fades over a few pixels.
+    int between = 0, dark = 0;
+    for (int x = 120; x <= 270; ++x) {
+        const int g = grey(x, 422);
+        if (g < lit - 5 && g > shadow + 5) ++between;
+        if (g <= shadow + 5) ++dark;
+    }
+    EXPECT_GE(between, 4) << "soft edges";
+    EXPECT_GT(dark, 40);
+    EXPECT_LT(dark, 90);
+}
+
 }  // namespace
 }  // namespace rb

@@ -51,6 +51,17 @@ EM_JS(void, rb_console, (int error, const char* text), {
 EM_JS(void, rb_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): a probe context's
+// renderer name, read where the browser tells it.
+EM_JS(int, rb_software_webgl, (), {
+    const gl = document.createElement("canvas").getContext("webgl2");
+    if (!gl) return 0;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    const lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+});
 // clang-format on
 
 SceneObject* Shown(Scene& scene, const char* path) {
@@ -177,7 +188,10 @@ bool WebApp::Start(std::string* error) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    // Multisampling is cheap on a phone's GPU; a software rasteriser pays for every sample of
+    // every pixel and for resolving them each frame, and misses 60 frames a second with it.
+    softwareGl_ = rb_software_webgl() != 0;
+    attrs.antialias = softwareGl_ ? EM_FALSE : EM_TRUE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     context_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context_ <= 0) {
@@ -222,7 +236,8 @@ bool WebApp::Start(std::string* error) {
     if (!renderer_) return false;
     HookEvents();
     Log::Info("ragbots web: " + std::to_string(width_) + "x" + std::to_string(height_) +
-              " pixels, " + GlRenderer::Describe());
+              " pixels, " + GlRenderer::Describe() +
+              (softwareGl_ ? ", software rasteriser: no multisampling" : ""));
     return true;
 }
 
@@ -294,6 +309,7 @@ void WebApp::Frame(double nowMs) {
     // A hidden page runs no frames, as a phone's app in the background (browsers stop the
     // animation frames of hidden tabs, but not every frame, iframe or browser does).
     if (hidden_) return;
+    const double startMs = emscripten_get_now();
     if (bot_) {
         // The scripted player runs the same fixed steps as `ragbots sim`, several per frame.
         if (steps_ == 0) {
@@ -311,11 +327,16 @@ void WebApp::Frame(double nowMs) {
         game_->Frame(dt);
     }
     lastMs_ = nowMs;
+    const double steppedMs = emscripten_get_now();
+    stepMs_ += steppedMs - startMs;
     if (contextLost_ || !renderer_) return;
     Scene& scene = game_->GetScene();
     builder_->Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                     scene.GetClock().UnscaledTime(), frame_);
+    const double builtMs = emscripten_get_now();
     renderer_->Draw(frame_, meshes_, atlas_.get(), width_, height_);
+    buildMs_ += builtMs - steppedMs;
+    drawMs_ += emscripten_get_now() - builtMs;
     if (++frames_ == 1) rb_first_frame();
 }
 
@@ -367,7 +388,10 @@ std::string WebApp::StateJson() {
            std::to_string(width_) + "," + std::to_string(height_) + "]" + ",\"player\":" + player +
            ",\"arms\":" + cards(kArmRow) + ",\"legs\":" + cards(kLegRow) +
            ",\"joystick\":" + rect(Shown(scene, kJoystick)) + ",\"audio\":\"" + WebAudio::State() +
-           "\"" + ",\"errors\":" + std::to_string(Log::ErrorCount()) + "}";
+           "\"" + ",\"errors\":" + std::to_string(Log::ErrorCount()) +
+           ",\"cpu\":{\"step\":" + Number(stepMs_) + ",\"build\":" + Number(buildMs_) +
+           ",\"draw\":" + Number(drawMs_) + "}" +
+           ",\"multisampled\":" + (softwareGl_ ? "false" : "true") + "}";
 }
 
 }  // namespace rb

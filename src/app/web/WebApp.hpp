@@ -46,7 +46,9 @@ class WebApp {
     void Frame(double nowMs);
     /// A small read-only view of the game for tests and tools, as JSON: level, screen, the
     /// cards' and the joystick's rectangles in CSS pixels of the canvas, the player's position,
-    /// and "audio", the state of the page's audio context.
+    /// "audio", the state of the page's audio context, and "cpu", the main thread's milliseconds
+    /// so far in the game's steps, the frame building and the GL calls, and "multisampled",
+    /// whether the canvas is drawn with multisampling (not on a software rasteriser).
     std::string StateJson();
 
   private:
@@ -74,7 +76,12 @@ class WebApp {
     double lastMs_ = -1;
     long frames_ = 0;
     long steps_ = 0;
+    /// Main-thread milliseconds spent so far in the game's steps, building frames and issuing
+    /// the GL calls (for frame-rate measurements; the GPU's own work is not in them).
+    double stepMs_ = 0, buildMs_ = 0, drawMs_ = 0;
     bool contextLost_ = false;
+    /// The browser draws WebGL in software: the canvas is drawn without multisampling.
+    bool softwareGl_ = false;
     bool hidden_ = false;
     bool pointerHeld_ = false;
     long touch_ = -1;  // identifier of the touch that is the pointer; -1: none

@@ -27,9 +27,11 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in float iOutline;
 layout(location = 12) in float iPattern;
+layout(location = 13) in float iReceive;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uOutlinePass;
+uniform float uShadowOn;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
@@ -49,7 +51,9 @@ void main() {
     vNormal = normalMatrix * aNormal;
     vWorld = world.xyz;
     vColor = iColor;
-    vPattern = iPattern;
+    // The pattern, plus 2 on a shadow receiver: one value per copy, so no extra varying (a
+    // software rasteriser sets up every varying of every triangle).
+    vPattern = iPattern + 2.0 * iReceive * uShadowOn;
 }
 )";
 
@@ -62,7 +66,28 @@ in float vPattern;
 uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
 uniform float uOutlinePass;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowSpread;
+uniform float uShadowStrength;
 out vec4 fragColor;
+// The share of the key light that reaches a receiving point: up to four filtered comparisons
+// with the shadow map round the point (each already a 2x2 blend), so shadow edges come out soft.
+float KeyLight() {
+    if (vPattern < 1.5) return 1.0;
+    // Where the point lies in the shadow map (texture coordinates and depth, 0..1).
+    vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = uShadowSpread;
+    float z = p.z - 0.002;
+    float lit = textureLod(uShadowMap, vec3(p.x - d, p.y - 0.4 * d, z), 0.0) +
+                textureLod(uShadowMap, vec3(p.x + d, p.y + 0.4 * d, z), 0.0);
+    // Most of the ground is in the open: two lit comparisons settle it.
+    if (lit > 1.999) return 1.0;
+    lit += textureLod(uShadowMap, vec3(p.x - 0.4 * d, p.y + d, z), 0.0) +
+           textureLod(uShadowMap, vec3(p.x + 0.4 * d, p.y - d, z), 0.0);
+    return mix(1.0, lit * 0.25, uShadowStrength);
+}
 void main() {
     if (uOutlinePass > 0.5) {
         fragColor = vec4(vColor.rgb, 1.0);
@@ -77,7 +102,7 @@ void main() {
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
     vec3 base = vColor.rgb;
-    if (vPattern > 0.5) {
+    if (mod(vPattern, 2.0) > 0.5) {
         // The ground's tiles: a soft two-tone checker of 2-unit squares with thin seams.
         vec2 cell = vWorld.xz * 0.5;
         vec2 f = fract(cell);
@@ -86,9 +111,28 @@ void main() {
         float seam = 1.0 - smoothstep(0.0, 0.035, min(edge.x, edge.y));
         base *= mix(0.93, 1.06, checker) * (1.0 - 0.16 * seam);
     }
-    vec3 c = base * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62) + vec3(specular + rim);
+    float key = KeyLight();
+    vec3 c = base * (ambient + vec3(1.0, 0.96, 0.9) * diffuse * 0.62 * key) +
+             vec3(specular * key + rim);
     fragColor = vec4(min(c, vec3(1.0)), vColor.a);
 }
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 const char* kShadowVertex = R"(#version 300 es
@@ -269,6 +313,13 @@ struct Stream {
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
     GLint meshViewProj = -1, meshViewport = -1, meshOutline = -1, meshLight = -1, meshCamera = -1;
+    GLint meshLightViewProj = -1, meshShadowOn = -1, meshShadowMap = -1, meshShadowSpread = -1,
+          meshShadowStrength = -1;
+    /// The key light's shadow map: a depth texture and its framebuffer, made at the first frame
+    /// that asks for one (again when the size changes).
+    GLuint depthProgram = 0, depthTexture = 0, depthFramebuffer = 0;
+    GLint depthLightViewProj = -1;
+    int depthSize = 0;
     GLint shadowViewProj = -1, particleViewProj = -1, uiScreen = -1, uiAtlas = -1, uiDepth = -1;
     std::vector<GpuMesh> meshes;
     GLuint instanceBuffer = 0;
@@ -278,7 +329,7 @@ struct GlRenderer::Impl {
     std::vector<MeshInstance> instanceScratch;
     /// Where each batch's instances start in the instance buffer this frame.
     struct BatchRanges {
-        std::size_t outlines, opaque, transparent;
+        std::size_t outlines, opaque, transparent, casters;
     };
     std::vector<BatchRanges> ranges;
 
@@ -294,7 +345,9 @@ struct GlRenderer::Impl {
         }
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteTextures(1, &atlasTexture);
-        for (GLuint p : {meshProgram, shadowProgram, particleProgram, uiProgram})
+        glDeleteTextures(1, &depthTexture);
+        glDeleteFramebuffers(1, &depthFramebuffer);
+        for (GLuint p : {meshProgram, shadowProgram, particleProgram, uiProgram, depthProgram})
             if (p) glDeleteProgram(p);
     }
 
@@ -320,7 +373,7 @@ struct GlRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 3; a <= 12; ++a) {
+        for (GLuint a = 3; a <= 13; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -346,6 +399,8 @@ struct GlRenderer::Impl {
                               Offset(base + offsetof(MeshInstance, outlineWidth)));
         glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, pattern)));
+        glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, receiveShadow)));
     }
 
     /// Viewport, clear colour and depth, and the blend rule every blended pass uses.
@@ -381,6 +436,7 @@ struct GlRenderer::Impl {
             r.outlines = append(b.outlines);
             r.opaque = append(b.opaque);
             r.transparent = append(b.transparent);
+            r.casters = append(b.casters);
             ranges.push_back(r);
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -398,18 +454,92 @@ struct GlRenderer::Impl {
                     frame.lightDirection.z);
         glUniform3f(meshCamera, frame.cameraPosition.x, frame.cameraPosition.y,
                     frame.cameraPosition.z);
+        const ShadowMap& map = frame.shadowMap;
+        const bool shadowed = map.enabled && depthTexture;
+        glUniform1f(meshShadowOn, shadowed ? 1.0f : 0.0f);
+        glUniformMatrix4fv(meshLightViewProj, 1, GL_FALSE, map.lightViewProjection.m);
+        glUniform1f(meshShadowSpread, map.spread);
+        glUniform1f(meshShadowStrength, map.strength);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        glUniform1i(meshShadowMap, 1);
+        glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
     }
 
-    /// One instanced draw per batch of the instances `list` names (outlines, opaque or
-    /// transparent), with the mesh program bound.
+    /// Makes the depth texture (filtered comparisons, for soft edges) and its framebuffer for
+    /// a map of `size` texels; false when the context cannot draw into it.
+    bool MakeShadowTarget(int size) {
+        if (depthTexture && depthSize == size) return true;
+        if (!depthTexture) glGenTextures(1, &depthTexture);
+        if (!depthFramebuffer) glGenFramebuffers(1, &depthFramebuffer);
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        depthSize = complete ? size : 0;
+        if (!complete) {
+            glDeleteTextures(1, &depthTexture);
+            depthTexture = 0;
+        }
+        return complete;
+    }
+
+    /// The casters' depth seen along the key light, into the shadow map; leaves `target` (the
+    /// frame's own framebuffer) bound again. Back faces are drawn, pushed a little away, so a
+    /// caster does not shadow its own lit side.
+    void DrawShadowMap(const RenderFrame& frame, GLint target, Stats& stats) {
+        const ShadowMap& map = frame.shadowMap;
+        if (!map.enabled || !depthProgram) return;
+        if (!MakeShadowTarget(map.size)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer);
+        glViewport(0, 0, map.size, map.size);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, map.lightViewProjection.m);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        DrawBatches(frame, &MeshBatch::casters, &BatchRanges::casters, stats);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+
+    /// One instanced draw per batch of the instances `list` names (outlines, opaque, transparent
+    /// or casters), with the mesh program bound; the batches marked drawLast after the others.
     void DrawBatches(const RenderFrame& frame, std::vector<MeshInstance> MeshBatch::*list,
                      std::size_t BatchRanges::*first, Stats& stats) {
+        DrawBatches(frame, list, first, false, stats);
+        DrawBatches(frame, list, first, true, stats);
+    }
+    /// The batches of one side of `drawLast`.
+    void DrawBatches(const RenderFrame& frame, std::vector<MeshInstance> MeshBatch::*list,
+                     std::size_t BatchRanges::*first, bool last, Stats& stats) {
         for (std::size_t i = 0; i < frame.batches.size(); ++i) {
             const MeshBatch& b = frame.batches[i];
+            if (b.drawLast != last) continue;
             std::size_t count = (b.*list).size();
             if (count == 0) continue;
             if (b.meshId < 0 || static_cast<std::size_t>(b.meshId) >= meshes.size()) continue;
@@ -536,6 +666,23 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
     m.uiProgram = m.particleProgram ? Link(kUiVertex, kUiFragment, error) : 0;
     if (!m.uiProgram) return nullptr;
+    // Without the depth program the scene is drawn without the light's shadows.
+    std::string depthError;
+    m.depthProgram = Link(kDepthVertex, kDepthFragment, &depthError);
+    m.depthLightViewProj = glGetUniformLocation(m.depthProgram, "uLightViewProj");
+    m.meshLightViewProj = glGetUniformLocation(m.meshProgram, "uLightViewProj");
+    m.meshShadowOn = glGetUniformLocation(m.meshProgram, "uShadowOn");
+    m.meshShadowMap = glGetUniformLocation(m.meshProgram, "uShadowMap");
+    m.meshShadowSpread = glGetUniformLocation(m.meshProgram, "uShadowSpread");
+    m.meshShadowStrength = glGetUniformLocation(m.meshProgram, "uShadowStrength");
+    // The map exists from the start, so the mesh program's shadow sampler always has a depth
+    // texture to read (WebGL refuses draws whose shadow sampler has none).
+    if (m.depthProgram) {
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        m.MakeShadowTarget(512);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
     m.meshViewProj = glGetUniformLocation(m.meshProgram, "uViewProj");
     m.meshViewport = glGetUniformLocation(m.meshProgram, "uViewport");
     m.meshOutline = glGetUniformLocation(m.meshProgram, "uOutlinePass");
@@ -578,10 +725,17 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
                                    const GlyphAtlas* atlas, int width, int height) {
     Impl& m = *impl_;
     Stats stats;
-    m.ClearTarget(frame, width, height);
     if (frame.hasCamera) {
         m.UploadNewMeshes(meshes);
         m.UploadInstances(frame);
+        if (frame.shadowMap.enabled) {
+            GLint target = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+            m.DrawShadowMap(frame, target, stats);
+        }
+    }
+    m.ClearTarget(frame, width, height);
+    if (frame.hasCamera) {
         m.UseMeshProgram(frame, width, height);
         m.DrawOutlines(frame, stats);
         m.DrawOpaque(frame, stats);

@@ -15,9 +15,11 @@ class GlyphAtlas;
 /// uses it unchanged). Create it, use it and destroy it with its context current. Meshes are
 /// copied to the GPU the first time a frame uses them; the glyph atlas whenever it changed.
 ///
-/// Per frame: outline hulls (front faces culled, pushed out along their smooth normals by the
-/// outline width in pixels), the opaque meshes lit by the key light and a sky/ground ambient,
-/// contact shadows, transparent meshes, particles, then the UI in one draw.
+/// Per frame: the key light's shadow map (the casters' depth seen along the light, when the
+/// frame has casters), outline hulls (front faces culled, pushed out along their smooth normals
+/// by the outline width in pixels), the opaque meshes lit by the key light (softly shadowed on
+/// the receivers) and a sky/ground ambient, contact shadows, transparent meshes, particles, then
+/// the UI in one draw.
 class GlRenderer {
   public:
     /// Draw calls and triangles submitted by one Draw.
