@@ -19,12 +19,12 @@ namespace rb {
 namespace {
 
 constexpr Vec2 kScreen{390, 844};
-// What the card holds on one screen or another, and the controls beside it.
-constexpr const char* kContent[] = {"VictoryScreen/Result",       "VictoryScreen/WinEmoji",
-                                    "VictoryScreen/LooseEmoji",   "VictoryScreen/YouUnlock",
-                                    "VictoryScreen/Win0",         "VictoryScreen/Win1",
-                                    "VictoryScreen/Win2",         "VictoryScreen/Win3",
-                                    "VictoryScreen/Meter/Meter0", "VictoryScreen/Meter/Meter1"};
+// What the card holds on one screen or another (the unlock meter with whichever of its items
+// fills), and the controls beside it.
+constexpr const char* kContent[] = {
+    "VictoryScreen/Result",    "VictoryScreen/WinEmoji", "VictoryScreen/LooseEmoji",
+    "VictoryScreen/YouUnlock", "VictoryScreen/Win0",     "VictoryScreen/Win1",
+    "VictoryScreen/Win2",      "VictoryScreen/Win3",     "VictoryScreen/Meter"};
 constexpr const char* kButtons[] = {"VictoryScreen/Get", "VictoryScreen/Next",
                                     "VictoryScreen/Get/NoThanks"};
 
