@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     long allSteps = 0;
     double allWallMs = 0;
     for (int played = 0; played < levels; ++played) {
-        const int level = prefs.ReadInt(StoreKeys::kLevelNumber);
+        const int level = prefs.ReadInt(rb::StoreKeys::kLevelNumber);
         const double start = scene.GetClock().Time();
         const double wallStart = NowMs();
         bool fought = false;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         const double wallMs = NowMs() - wallStart;
         allSteps += steps;
         allWallMs += wallMs;
-        const bool won = prefs.ReadInt(StoreKeys::kLevelNumber) > level;
+        const bool won = prefs.ReadInt(rb::StoreKeys::kLevelNumber) > level;
         std::printf("level %d %s: %.1f s of game time in %ld steps, %.0f ms wall, %.3f ms/step\n",
                     level,
                     !fought ? "nofight"
