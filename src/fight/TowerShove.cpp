@@ -33,7 +33,7 @@ void TowerShove::VisitFields(FieldVisitor& v) {
     v.Field("clinch", clinch);
     v.Field("coolDown", coolDown);
     v.Field("pushBack", pushBack);
-    v.Field("pushBackRamp", pushBackRamp);
+    v.Field("pushBackDelay", pushBackDelay);
     v.Field("hint", hint);
 }
 
@@ -44,9 +44,7 @@ void TowerShove::OnEnable() {
 
 float TowerShove::LeanBack(double now) {
     if (clinchStart_ < 0) clinchStart_ = now;
-    if (!(pushBackRamp > 0)) return pushBack;
-    const double share = std::clamp((now - clinchStart_) / pushBackRamp, 0.0, 1.0);
-    return pushBack * static_cast<float>(share);
+    return now - clinchStart_ < pushBackDelay ? 0.0f : pushBack;
 }
 
 float TowerShove::Side() const {

@@ -18,10 +18,11 @@ class Rigidbody;
 /// `shoveSpeed`, and the player's lean wins the ground it gives. Presses while it reels do
 /// nothing, so hammering the button is no faster than a steady rhythm of leaning and shoving.
 ///
-/// A newcomer gets a moment to find the controls: the opponent's lean-back grows from nothing
-/// to `pushBack` over the first `pushBackRamp` seconds of the clinch, so a player who does not
-/// touch the screen is pushed off in several seconds rather than two, and `hint` (a caption
-/// saying what to do) is shown from the start of the level until the first shove lands.
+/// A newcomer gets a moment to find the controls: for the first `pushBackDelay` seconds of the
+/// clinch the opponent only holds the line (it still leans back as hard as the player), so a
+/// player who does not touch the screen is pushed off after several seconds rather than two,
+/// and `hint` (a caption saying what to do) is shown from the start of the level until the
+/// first shove lands.
 ///
 /// Runs after both robots' PelvisDrag in each physics step (it sits later in the scene), and
 /// moves each robot through it, so the whole ragdoll goes and not only its pelvis.
@@ -43,8 +44,8 @@ class TowerShove : public ComponentOf<TowerShove> {
     float coolDown = 0.2f;
     /// Units per second at which the opponent leans into the player in the clinch.
     float pushBack = 8.0f;
-    /// Seconds from the first clinch of a level until the lean-back reaches `pushBack`.
-    float pushBackRamp = 0;
+    /// Seconds from the first clinch of a level during which the opponent only holds the line.
+    float pushBackDelay = 0;
     /// Shown while the level waits for its first shove; optional.
     Ref<SceneObject> hint;
 

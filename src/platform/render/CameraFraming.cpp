@@ -151,10 +151,9 @@ void CameraFraming::OnFrame() {
         placed_ = false;
         return;
     }
-    const Vec3 want =
-        Frame(points, rot, camera->fieldOfView, camera->Aspect(),
-              useAlt ? altHeightFraction : heightFraction, maxWidthFraction,
-              useAlt ? altCenterY : centerY);
+    const Vec3 want = Frame(points, rot, camera->fieldOfView, camera->Aspect(),
+                            useAlt ? altHeightFraction : heightFraction, maxWidthFraction,
+                            useAlt ? altCenterY : centerY);
     const double dt = GetScene().GetClock().DeltaTime();
     if (!placed_ || !(smoothTime > 0) || !(dt > 0)) {
         if (!placed_) velocity_ = {};
