@@ -51,7 +51,7 @@ class TowerShove : public ComponentOf<TowerShove> {
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// A new level: the hint is shown and the lean-back starts again from nothing.
+    /// A new tower level: the hint is shown and the grace starts again at the next clinch.
     void OnEnable() override;
     /// Shoves the opponent if it is within reach and not reeling; bound to the push button.
     void Shove();
