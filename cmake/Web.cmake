@@ -19,7 +19,7 @@ include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 # Optimised across the game and Bullet (scripts/web-bullet builds it with -flto too): about 6 %
-# faster steps and a slightly smaller program. No -msimd128: it changes the simulation's results.
+# faster steps and a slightly smaller program.
 add_compile_options(-flto)
 add_link_options(-flto)
 # Two wasm features every browser with wasm exceptions has: memory.copy and memory.fill for
@@ -27,6 +27,14 @@ add_link_options(-flto)
 # changes a result of the simulation; about 2 % faster steps. scripts/web-bullet uses them too.
 add_compile_options(-mbulk-memory -mnontrapping-fptoint)
 add_link_options(-mbulk-memory -mnontrapping-fptoint)
+# Wasm SIMD (Chrome and Edge 91, Firefox 89, Safari 16.4; the page says so when it is missing):
+# Bullet is built with BT_USE_SSE (scripts/web-bullet), so its solver runs its SSE2 rows through
+# Emscripten's SSE2 intrinsics. The game sees Bullet's headers with the same define, so
+# btVector3 has the same layout on both sides. Results differ from the scalar build's but
+# repeat exactly from run to run.
+add_compile_options(-msimd128 -msse2 "SHELL:-include emmintrin.h")
+add_compile_definitions(BT_USE_SSE)
+add_link_options(-msimd128)
 
 # pkg-config looks only at Emscripten's own folder (the preset sets PKG_CONFIG_LIBDIR), so no
 # host library is picked up.

@@ -63,6 +63,15 @@
     return args;
   }
 
+  // The program uses WebAssembly SIMD: a module of one SIMD instruction (i32x4.splat) validates.
+  const simd = typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+    10, 8, 1, 6, 0, 65, 0, 253, 17, 11]));
+  if (!simd) {
+    fail('Ragbots needs WebAssembly SIMD, which this browser does not offer. ' +
+         'Try Chrome or Edge 91, Firefox 89, Safari 16.4 or later.');
+    return;
+  }
   const probe = document.createElement('canvas').getContext('webgl2');
   if (!probe) {
     fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
