@@ -5,9 +5,9 @@
 //       after it one bare stepSimulation of the very same Bullet world with the same settings.
 //       Only steps while the fight is on count. Counters: fight_step_us and bare_bullet_us
 //       (means per step), ratio (their quotient). The bare step is taken in as many parts as
-//       the game's (the scene's PhysicsStepping), each testing every pair, triggers too. It
-//       moves the same world on by one more step, so the fight runs at twice its pace; both
-//       timings see the same bodies.
+//       the game's, of the same lengths (the scene's PhysicsStepping), each testing every pair,
+//       triggers too. It moves the same world on by one more step, so the fight runs at twice
+//       its pace; both timings see the same bodies.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -57,7 +57,6 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
     rb::PhysicsWorld& world = scene.System<rb::PhysicsWorld>();
     btDiscreteDynamicsWorld& bare = world.BulletWorld();
     const int parts = world.Substeps();
-    const auto part = static_cast<btScalar>(rb::Clock::kFixedStep / parts);
     double gameUs = 0, bareUs = 0;
     long counted = 0;
     for (auto _ : state) {
@@ -65,7 +64,10 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
         const auto t0 = WallClock::now();
         game->Frame(rb::Clock::kFixedStep);
         const auto t1 = WallClock::now();
-        for (int i = 0; i < parts; ++i) bare.stepSimulation(part, 0, part);
+        for (int i = 0; i < parts; ++i) {
+            const auto part = static_cast<btScalar>(world.PartLength(i, rb::Clock::kFixedStep));
+            bare.stepSimulation(part, 0, part);
+        }
         const auto t2 = WallClock::now();
         if (bot.Current() != rb::Bot::Phase::Fight) continue;
         gameUs += Microseconds(t0, t1);

@@ -33,6 +33,18 @@ void TowerShove::VisitFields(FieldVisitor& v) {
     v.Field("clinch", clinch);
     v.Field("coolDown", coolDown);
     v.Field("pushBack", pushBack);
+    v.Field("pushBackDelay", pushBackDelay);
+    v.Field("hint", hint);
+}
+
+void TowerShove::OnEnable() {
+    clinchStart_ = -1;
+    if (SceneObject* h = hint.Get()) h->SetActive(true);
+}
+
+float TowerShove::LeanBack(double now) {
+    if (clinchStart_ < 0) clinchStart_ = now;
+    return now - clinchStart_ < pushBackDelay ? 0.0f : pushBack;
 }
 
 float TowerShove::Side() const {
@@ -56,21 +68,27 @@ void TowerShove::Shove() {
     if (now - lastShove_ < coolDown || side == 0 || !(Distance() <= reach)) return;
     lastShove_ = now;
     shoveSide_ = side;
+    if (SceneObject* h = hint.Get()) h->SetActive(false);
 }
 
 void TowerShove::OnPhysicsStep() {
     PelvisDrag* mine = DriveOf(player);
     PelvisDrag* theirs = DriveOf(enemy);
-    if (!mine || !theirs || !Pushing()) return;
+    if (!mine || !theirs) return;
+    if (!Pushing()) {
+        clinchStart_ = -1;
+        return;
+    }
+    const double now = GetScene().GetClock().Time();
     // A shoved opponent reels the whole shove long, even once it is out of reach.
-    if (GetScene().GetClock().Time() - lastShove_ < coolDown) {
+    if (now - lastShove_ < coolDown) {
         theirs->DriveAlongLine(shoveSide_ * shoveSpeed);
         return;
     }
     const float side = Side();
     if (side == 0 || !(Distance() < clinch)) return;
     const float lean = mine->LineDrive() * side;
-    const float resist = std::max(pushBack, lean);
+    const float resist = std::max(LeanBack(now), lean);
     const float pair = side * (lean - resist) / 2;
     mine->DriveAlongLine(pair);
     theirs->DriveAlongLine(pair);

@@ -18,6 +18,12 @@ class Rigidbody;
 /// `shoveSpeed`, and the player's lean wins the ground it gives. Presses while it reels do
 /// nothing, so hammering the button is no faster than a steady rhythm of leaning and shoving.
 ///
+/// A newcomer gets a moment to find the controls: for the first `pushBackDelay` seconds of the
+/// clinch the opponent only holds the line (it still leans back as hard as the player), so a
+/// player who does not touch the screen is pushed off after several seconds rather than two,
+/// and `hint` (a caption saying what to do) is shown from the start of the level until the
+/// first shove lands.
+///
 /// Runs after both robots' PelvisDrag in each physics step (it sits later in the scene), and
 /// moves each robot through it, so the whole ragdoll goes and not only its pelvis.
 class TowerShove : public ComponentOf<TowerShove> {
@@ -38,9 +44,15 @@ class TowerShove : public ComponentOf<TowerShove> {
     float coolDown = 0.2f;
     /// Units per second at which the opponent leans into the player in the clinch.
     float pushBack = 8.0f;
+    /// Seconds from the first clinch of a level during which the opponent only holds the line.
+    float pushBackDelay = 0;
+    /// Shown while the level waits for its first shove; optional.
+    Ref<SceneObject> hint;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
+    /// A new tower level: the hint is shown and the grace starts again at the next clinch.
+    void OnEnable() override;
     /// Shoves the opponent if it is within reach and not reeling; bound to the push button.
     void Shove();
     /// Moves the robots: the opponent reeling after a shove, else the pair in the clinch.
@@ -51,7 +63,11 @@ class TowerShove : public ComponentOf<TowerShove> {
     // the pelvis distance along z.
     float Side() const;
     float Distance() const;
+    // The opponent's lean-back now, units per second.
+    float LeanBack(double now);
     double lastShove_ = -1e9;
+    // When this level's first clinch began (< 0: not yet).
+    double clinchStart_ = -1;
     // The side the last shove sent the opponent to.
     float shoveSide_ = 1.0f;
 };

@@ -231,6 +231,34 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
             if (BlendDistance(img["result"].At(x, y), Expected(face), Expected(label)) > 30)
                 ++foreign;
     EXPECT_LE(foreign, 4) << "pixels of another colour over the get button";
+
+    // Nor does it fly over the white card: between and beside what the card holds, from its top
+    // down to the unlocked item, the card is its own colour. (The content's places do not
+    // depend on the game, so the rectangles of every item it may hold are kept clear.)
+    const UiRect card = replay.Rect("VictoryScreen/Card");
+    const std::array<int, 3> paper =
+        Expected(scene.FindObject("VictoryScreen/Card")->GetComponent<Image>()->GetColor());
+    std::vector<UiRect> held;
+    float itemBottom = 0;
+    for (const char* path :
+         {"VictoryScreen/Result", "VictoryScreen/WinEmoji", "VictoryScreen/YouUnlock",
+          "VictoryScreen/Win0", "VictoryScreen/Win1", "VictoryScreen/Win2", "VictoryScreen/Win3"}) {
+        const UiRect r = replay.Rect(path);
+        held.push_back({r.x - 4, r.y - 4, r.width + 8, r.height + 8});
+        itemBottom = std::max(itemBottom, r.Bottom());
+    }
+    int blank = 0, stained = 0;
+    for (int y = static_cast<int>(card.y) + 14; y < static_cast<int>(itemBottom); ++y)
+        for (int x = static_cast<int>(card.x) + 14; x < static_cast<int>(card.Right()) - 14; ++x) {
+            const bool inContent = std::any_of(held.begin(), held.end(), [&](const UiRect& r) {
+                return x >= r.x && x < r.Right() && y >= r.y && y < r.Bottom();
+            });
+            if (inContent) continue;
+            ++blank;
+            if (Distance(img["result"].At(x, y), paper) > 30) ++stained;
+        }
+    EXPECT_GT(blank, 20000) << "the card has room round what it holds";
+    EXPECT_LE(stained, 4) << "pixels of another colour on the card";
 }
 
 // The first counted hit of the scripted player's first fight that the camera sees (no solid part

@@ -2,7 +2,9 @@
 // tower with no health at stake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectLayout.hpp"
@@ -44,7 +47,10 @@ struct TowerLevel : test::ShippedGame {
         Push,       // leans the stick towards the enemy for half a second, taps the push button
         StickOnly,  // holds the stick towards the enemy
         WalkAway,   // holds the stick away from the enemy
+        Idle,       // does not touch the screen
     };
+    // Called every frame of PlayAsAPerson: what the person sees.
+    std::function<void()> look;
     // Plays from the start of the fight until a result or for `seconds`; returns the game
     // seconds it took.
     double PlayAsAPerson(Play play, double seconds = 90);
@@ -66,7 +72,8 @@ double TowerLevel::PlayAsAPerson(Play play, double seconds) {
     const double start = Time();
     person.WaitFor(
         [&] {
-            if (!finger.Busy()) {
+            if (look) look();
+            if (play != Play::Idle && !finger.Busy()) {
                 const float d = Object(kEnemyPelvis).GetTransform().Position().z -
                                 Object(kPlayerPelvis).GetTransform().Position().z;
                 const float towards = d > 0 ? -0.5f : 0.5f;  // left drives towards +z
@@ -200,7 +207,8 @@ TEST(TowerLevel, AResultStaysOnTheEndScreenForTwentySeconds) {
 // A person at the tower with one thumb. Leaning the stick towards the enemy and tapping the push
 // button between leans drives the enemy into the zone behind it: a match of 10 to 40 s. Holding
 // the stick towards the enemy alone wins nothing in that time: the enemy leans back as hard.
-// Walking away from the enemy takes the player into the zone behind the player.
+// Walking away from the enemy takes the player into the zone behind the player. A newcomer who
+// does not touch the screen is given several seconds before the enemy pushes it off.
 TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
     struct Case {
         TowerLevel::Play play;
@@ -210,7 +218,8 @@ TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
     };
     for (const Case& c : {Case{TowerLevel::Play::Push, "push", "Victory", 10, 40},
                           Case{TowerLevel::Play::StickOnly, "stick only", "", 0, 40},
-                          Case{TowerLevel::Play::WalkAway, "walk away", "Failed", 0, 10}}) {
+                          Case{TowerLevel::Play::WalkAway, "walk away", "Failed", 0, 10},
+                          Case{TowerLevel::Play::Idle, "idle", "Failed", 6, 10}}) {
         SCOPED_TRACE(c.name);
         TowerLevel t;
         ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
@@ -220,6 +229,49 @@ TEST(TowerLevel, APersonWinsByPushingAndLosesByWalkingAway) {
         EXPECT_GE(took, c.minSeconds);
         std::printf("%s: \"%s\" after %.1f s\n", c.name, c.result, took);
     }
+}
+
+// What a person sees while pushing: both robots, big enough to read, and the zone they push the
+// enemy towards stay on the screen the whole push long, and the caption saying what to do is up
+// until the first shove.
+TEST(TowerLevel, BothRobotsAndTheZoneToPushTowardsStayInViewThroughThePush) {
+    TowerLevel t;
+    t.GetScene().System<Input>().SetScreenSize(390, 844);
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+    SceneObject& hint = t.Object("JoystickCanv/PushBtn/Hint");
+    EXPECT_TRUE(test::Person::Where(&hint).y < 844) << "the hint is up as the level starts";
+    const char* watched[] = {kPlayerPelvis, "PlayerRobot/Body/Balance/Pelvis/Spine/Head",
+                             kEnemyPelvis, "EnemyRobot/Body/Balance/Pelvis/Spine/Head",
+                             "Arena/Locations/Tower/ZoneMark.Back/Edge"};
+    int looked = 0;
+    float smallest = 1e9f;  // the player robot's pelvis-to-head height on the screen, pixels
+    bool hintDuringPush = false;
+    std::string outside;
+    t.look = [&] {
+        const Camera* camera = Camera::Main(t.GetScene());
+        if (!camera || t.Object("VictoryScreen").ActiveInHierarchy()) return;
+        ++looked;
+        if (looked > 250) hintDuringPush = hintDuringPush || hint.ActiveInHierarchy();
+        const auto at = [&](const char* path) {
+            return camera->ProjectToScreen(t.Object(path).GetTransform().Position(), {390, 844});
+        };
+        smallest = std::min(smallest, (at(watched[0]) - at(watched[1])).Length());
+        for (const char* path : watched) {
+            const Vec3 p =
+                camera->ProjectToScreen(t.Object(path).GetTransform().Position(), {390, 844});
+            if (outside.empty() && !(p.z > 0 && p.x > 8 && p.x < 382 && p.y > 8 && p.y < 836))
+                outside = std::string(path) + " at " + std::to_string(p.x) + ", " +
+                          std::to_string(p.y) + " after " + std::to_string(looked) + " frames";
+        }
+    };
+    t.PlayAsAPerson(TowerLevel::Play::Push, 40);
+    ASSERT_EQ(t.Object("VictoryScreen/Result").GetComponent<Text>()->GetText(), "Victory");
+    EXPECT_GT(looked, 500);
+    EXPECT_EQ(outside, "") << "left the screen";
+    // Big enough to read: the robot from its feet to its head about 100 px tall (the side view
+    // that fits the zone into the screen's width shrinks it to a third of that).
+    EXPECT_GT(smallest, 30) << "pixels from the player's pelvis to its head";
+    EXPECT_FALSE(hintDuringPush) << "the hint goes once the player shoves";
 }
 
 // On an ordinary level the walls keep both robots out of the tower's zones: a robot pressed

@@ -8,12 +8,18 @@ namespace rb {
 void PhysicsStepping::VisitFields(FieldVisitor& v) {
     v.Field("substeps", substeps);
     v.Field("ownTreeTriggers", ownTreeTriggers);
+    v.Field("firstPartShare", firstPartShare);
+    v.Field("solverIterations", solverIterations);
+    v.Field("contactDistance", contactDistance);
 }
 
 void PhysicsStepping::OnCreate() {
     PhysicsWorld& world = GetScene().System<PhysicsWorld>();
     world.SetSubsteps(substeps);
     world.SetOwnTreeTriggers(ownTreeTriggers);
+    world.SetFirstPartShare(firstPartShare);
+    world.SetSolverIterations(solverIterations);
+    world.SetContactDistance(contactDistance);
 }
 
 }  // namespace rb

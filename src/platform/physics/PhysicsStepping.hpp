@@ -5,8 +5,9 @@
 namespace rb {
 
 /// Scene-wide stepping of the physics world, placed once in a scene: when created it sets the
-/// world's engine steps per fixed step (PhysicsWorld::SetSubsteps) and whether triggers pair
-/// with their own body tree. A scene without one keeps one part per step and every pair.
+/// world's engine steps per fixed step (PhysicsWorld::SetSubsteps), the first part's share,
+/// the solver iterations, the contact distance and whether triggers pair with their own body
+/// tree. A scene without one keeps one part per step, the world's defaults and every pair.
 class PhysicsStepping : public ComponentOf<PhysicsStepping> {
   public:
     static constexpr const char* kTypeName = "PhysicsStepping";
@@ -16,10 +17,18 @@ class PhysicsStepping : public ComponentOf<PhysicsStepping> {
     /// Whether triggers pair with colliders of their own body tree (PhysicsWorld::
     /// SetOwnTreeTriggers); true by default.
     bool ownTreeTriggers = true;
+    /// The share of the step the first part takes (PhysicsWorld::SetFirstPartShare); 0: equal.
+    float firstPartShare = 0;
+    /// Solver iterations per part (PhysicsWorld::SetSolverIterations).
+    int solverIterations = 10;
+    /// How far apart solid contacts are kept (PhysicsWorld::SetContactDistance); 0: the
+    /// engine's own.
+    float contactDistance = 0;
 
-    /// Scene fields "substeps" and "ownTreeTriggers".
+    /// Scene fields "substeps", "ownTreeTriggers", "firstPartShare", "solverIterations" and
+    /// "contactDistance".
     void VisitFields(FieldVisitor& v) override;
-    /// Applies both to the scene's physics world.
+    /// Applies them to the scene's physics world.
     void OnCreate() override;
 };
 

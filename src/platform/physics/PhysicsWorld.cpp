@@ -38,6 +38,14 @@ void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+btPersistentManifold* WorldDispatcher::getNewManifold(const btCollisionObject* b0,
+                                                      const btCollisionObject* b1) {
+    btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+    if (contactDistance > m->getContactBreakingThreshold())
+        m->setContactBreakingThreshold(contactDistance);
+    return m;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -75,10 +83,11 @@ void PhysicsWorld::FixedStep(Scene&, double dt) {
     Impl& m = *impl_;
     m.Sync();
     // Several short engine steps per fixed step: fast limbs move less between two collision
-    // checks, so they meet a contact before they are deep inside the other body.
-    const btScalar sub = static_cast<btScalar>(dt / m.substeps);
+    // checks, so they meet a contact before they are deep inside the other body. The first
+    // part may be the shortest (SetFirstPartShare): velocities set for the step act in it.
     if (m.substeps == 1) {
-        m.world.stepSimulation(sub, 0, sub);
+        const auto whole = static_cast<btScalar>(dt);
+        m.world.stepSimulation(whole, 0, whole);
     } else {
         // The engine clears forces after each part; a force added for this step acts in all.
         struct Held {
@@ -100,7 +109,8 @@ void PhysicsWorld::FixedStep(Scene&, double dt) {
             // Trigger pairs are tested in the last part only: that is where the events are
             // read from, and a trigger's own pose stays the one it had at the step's start.
             m.dispatcher.triggersThisPart = i == m.substeps - 1;
-            m.world.stepSimulation(sub, 0, sub);
+            const auto part = static_cast<btScalar>(PartLength(i, dt));
+            m.world.stepSimulation(part, 0, part);
         }
         m.dispatcher.triggersThisPart = true;
     }
@@ -144,6 +154,30 @@ void PhysicsWorld::SetSubsteps(int substeps) {
     info.m_erp2 = PerPart(kContactErp2, impl_->substeps);
     for (auto& [id, j] : impl_->joints)
         if (j->c) impl_->ApplyMotors(*j);
+}
+
+float PhysicsWorld::FirstPartShare() const {
+    return impl_->firstPartShare;
+}
+
+void PhysicsWorld::SetFirstPartShare(float share) {
+    impl_->firstPartShare = Finite(share) && share > 0 && share <= 0.9f ? share : 0.0f;
+}
+
+double PhysicsWorld::PartLength(int index, double dt) const {
+    const Impl& m = *impl_;
+    if (m.substeps <= 1) return dt;
+    if (m.firstPartShare <= 0) return dt / m.substeps;
+    const double first = dt * static_cast<double>(m.firstPartShare);
+    return index == 0 ? first : (dt - first) / (m.substeps - 1);
+}
+
+float PhysicsWorld::ContactDistance() const {
+    return static_cast<float>(impl_->dispatcher.contactDistance);
+}
+
+void PhysicsWorld::SetContactDistance(float distance) {
+    impl_->dispatcher.contactDistance = Sane(distance, 0, 0.5f, 0);
 }
 
 bool PhysicsWorld::OwnTreeTriggers() const {

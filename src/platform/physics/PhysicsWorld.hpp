@@ -27,7 +27,7 @@ class Rigidbody;
 ///     joints; kinematic bodies take their objects' poses; a dynamic body whose object was moved
 ///     by hand (its world pose differs from the pose the world last wrote) is moved there;
 ///     joint targets are handed to the motors;
-///  2. steps the simulation once by exactly dt (no sub-steps, no interpolation);
+///  2. steps the simulation by exactly dt, in Substeps() parts (no interpolation);
 ///  3. writes every dynamic body's pose to its object (parents before children);
 ///  4. reports trigger contacts: leaves first, then enters, each list sorted by the pair's
 ///     collider ids (ids are given in registration order, so runs repeat exactly); within a
@@ -69,6 +69,21 @@ class PhysicsWorld : public SceneSystem {
     /// of their error per fixed step as with one part.
     int Substeps() const;
     void SetSubsteps(int substeps);
+    /// The share of the fixed step the first part takes when there are several (0 by default:
+    /// equal parts); the other parts share the rest equally. Values outside 0..0.9 or not
+    /// finite are taken as 0. A short first part suits bodies whose velocities are set for the
+    /// step (a drive): what they would sink into in the first part is met after a short move.
+    float FirstPartShare() const;
+    void SetFirstPartShare(float share);
+    /// The length in seconds of part `index` (0-based) of a fixed step of dt seconds.
+    double PartLength(int index, double dt) const;
+    /// How far apart (world units) two solid shapes may still be for the engine to keep a
+    /// contact between them (0 by default: the engine's own, a small share of the shapes'
+    /// size; clamped to 0..0.5). A contact found before the shapes touch lets the solver stop
+    /// them as they meet instead of after they have sunk in. It applies to contacts made from
+    /// then on; a larger one means more contact points to solve.
+    float ContactDistance() const;
+    void SetContactDistance(float distance);
     /// Whether trigger colliders pair with colliders of their own body tree: the bodies nested
     /// in one another on one hierarchy, as a ragdoll's limbs are (true by default). Off, such
     /// pairs are never made, so they cost no collision test and report no events: for scenes
@@ -76,8 +91,8 @@ class PhysicsWorld : public SceneSystem {
     /// ends those pairs (their leaves come with the next step's report).
     bool OwnTreeTriggers() const;
     void SetOwnTreeTriggers(bool on);
-    /// Solver iterations per step (10 by default; 10–20 suit the ragdolls). Values below 1 are
-    /// taken as 1.
+    /// Solver iterations per engine step, that is per part (10 by default; 10–20 suit the
+    /// ragdolls). Values below 1 are taken as 1.
     int SolverIterations() const;
     void SetSolverIterations(int iterations);
 

@@ -236,6 +236,11 @@ struct WorldDispatcher final : btCollisionDispatcher {
     /// False during the parts of a step before the last: triggers push nothing, and their
     /// contacts are read only after the last part, so testing them earlier would be wasted.
     bool triggersThisPart = true;
+    /// The distance solid contacts are kept up to (0: the engine's own).
+    btScalar contactDistance = 0;
+    /// The engine's manifold, kept up to contactDistance when that is the larger.
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override;
 };
 
 /// The narrowphase of one broadphase pair: the engine's, except for a trigger pair in a part
@@ -283,6 +288,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
     int substeps = 1;
+    float firstPartShare = 0;
 
     Impl();
     ~Impl();

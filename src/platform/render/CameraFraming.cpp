@@ -51,6 +51,10 @@ void CameraFraming::VisitFields(FieldVisitor& v) {
     v.Field("maxWidthFraction", maxWidthFraction);
     v.Field("centerY", centerY);
     v.Field("smoothTime", smoothTime);
+    v.Field("altWhile", altWhile);
+    v.Field("altRotation", altRotation);
+    v.Field("altHeightFraction", altHeightFraction);
+    v.Field("altCenterY", altCenterY);
 }
 
 void CameraFraming::OnEnable() {
@@ -112,7 +116,9 @@ Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDe
 void CameraFraming::OnFrame() {
     Camera* camera = GetComponent<Camera>();
     if (!camera) return;
-    const Quat rot = Quat::Euler(rotation);
+    const SceneObject* alt = altWhile.Get();
+    const bool useAlt = alt && alt->ActiveInHierarchy();
+    const Quat rot = Quat::Euler(useAlt ? altRotation : rotation);
     if (const SceneObject* hold = holdWhile.Get(); placed_ && hold && hold->ActiveInHierarchy()) {
         camera->SetViewPose(position_, rot);
         velocity_ = {};
@@ -145,8 +151,9 @@ void CameraFraming::OnFrame() {
         placed_ = false;
         return;
     }
-    const Vec3 want = Frame(points, rot, camera->fieldOfView, camera->Aspect(), heightFraction,
-                            maxWidthFraction, centerY);
+    const Vec3 want = Frame(points, rot, camera->fieldOfView, camera->Aspect(),
+                            useAlt ? altHeightFraction : heightFraction, maxWidthFraction,
+                            useAlt ? altCenterY : centerY);
     const double dt = GetScene().GetClock().DeltaTime();
     if (!placed_ || !(smoothTime > 0) || !(dt > 0)) {
         if (!placed_) velocity_ = {};

@@ -52,6 +52,13 @@ class CameraFraming : public ComponentOf<CameraFraming> {
     float centerY = 0.42f;
     /// Time constant of the glide, seconds (0: no glide).
     float smoothTime = 0.3f;
+    /// A second way of looking, used while `altWhile` is shown (a level whose goal lies along
+    /// the fighting line is seen down that line): its rotation, share of the screen's height
+    /// and centre, as above.
+    Ref<SceneObject> altWhile;
+    Vec3 altRotation{15, 40, 0};
+    float altHeightFraction = 0.42f;
+    float altCenterY = 0.42f;
 
     /// Scene fields: every public field above by its name.
     void VisitFields(FieldVisitor& v) override;

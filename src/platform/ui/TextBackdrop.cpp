@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/Screen.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectLayout.hpp"
 #include "platform/ui/Text.hpp"
@@ -29,6 +31,27 @@ void LowestEdge(SceneObject& object, float& bottom) {
     for (SceneObject* child : object.GetTransform().Children()) LowestEdge(*child, bottom);
 }
 
+void AddLayout(const SceneObject& object, std::vector<float>& key) {
+    const RectLayout* l = object.GetComponent<RectLayout>();
+    if (!l) return;
+    for (Vec2 v : {l->anchorMin, l->anchorMax, l->pivot, l->offset, l->size}) {
+        key.push_back(v.x);
+        key.push_back(v.y);
+    }
+}
+
+/// Shown flags, layouts and local places of `object` and everything below it.
+void AddSubtree(const SceneObject& object, std::vector<float>& key) {
+    const bool shown = object.ActiveInHierarchy();
+    key.push_back(shown ? 1.0f : 0.0f);
+    if (!shown) return;
+    AddLayout(object, key);
+    const Vec3 p = object.GetTransform().LocalPosition();
+    const Vec3 s = object.GetTransform().LocalScale();
+    key.insert(key.end(), {p.x, p.y, s.x, s.y});
+    for (const SceneObject* child : object.GetTransform().Children()) AddSubtree(*child, key);
+}
+
 }  // namespace
 
 void TextBackdrop::VisitFields(FieldVisitor& v) {
@@ -39,6 +62,7 @@ void TextBackdrop::VisitFields(FieldVisitor& v) {
 }
 
 void TextBackdrop::OnEnable() {
+    fitted_ = false;
     Update();
 }
 
@@ -52,7 +76,33 @@ void TextBackdrop::Update() {
     const bool shown = whileEmpty ? !said : said;
     SwitchAll<Image>(Owner(), shown, whileEmpty);
     if (whileEmpty) SwitchAll<Text>(Owner(), shown, true);
-    if (shown && !fitBelow.empty()) Fit();
+    if (!shown || fitBelow.empty()) {
+        fitted_ = false;
+        return;
+    }
+    std::vector<float> key = FitKey();
+    if (fitted_ && key == fittedFor_ && t && t->GetText() == fittedText_) return;
+    Fit();
+    fittedFor_ = std::move(key);
+    fittedText_ = t ? t->GetText() : std::string();
+    fitted_ = true;
+}
+
+std::vector<float> TextBackdrop::FitKey() const {
+    std::vector<float> key;
+    key.reserve(fittedFor_.size());
+    const Vec2 screen = GetScene().System<Screen>().Size();
+    key.insert(key.end(), {screen.x, screen.y});
+    if (const RectLayout* own = Owner().GetComponent<RectLayout>()) {
+        for (Vec2 v : {own->anchorMin, own->anchorMax, own->pivot, own->offset}) {
+            key.push_back(v.x);
+            key.push_back(v.y);
+        }
+        key.push_back(own->size.x);
+    }
+    for (const Ref<SceneObject>& r : fitBelow)
+        if (const SceneObject* o = r.Get()) AddSubtree(*o, key);
+    return key;
 }
 
 void TextBackdrop::Fit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -20,7 +21,10 @@ class Text;
 /// A panel with `fitBelow` objects fits its content: while it is drawn, its RectLayout's height
 /// is set so that its bottom edge lies `margin` units below the lowest bottom edge of those
 /// objects (and their children) that are active, its top edge staying where it is (give it a top
-/// pivot). A card that holds only a caption and a face is then no taller than they are.
+/// pivot). A card that holds only a caption and a face is then no taller than they are. It fits
+/// when it comes into view and again only when what decides the fit changes: the caption's
+/// text, which of those objects are shown, their layouts and places, its own layout apart from
+/// its height, or the screen's size.
 class TextBackdrop : public ComponentOf<TextBackdrop> {
   public:
     static constexpr const char* kTypeName = "TextBackdrop";
@@ -42,6 +46,11 @@ class TextBackdrop : public ComponentOf<TextBackdrop> {
   private:
     void Update();
     void Fit();
+    // What the last fit was made for (see the class comment); refitted when it differs.
+    std::vector<float> FitKey() const;
+    std::vector<float> fittedFor_;
+    std::string fittedText_;
+    bool fitted_ = false;
 };
 
 }  // namespace rb

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "PhysicsFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Joint.hpp"
 #include "platform/physics/PhysicsRegistry.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/sceneio/ComponentRegistry.hpp"
 
 namespace rb {
@@ -27,13 +29,15 @@ struct ForceCase {
 
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
-// The same with the world stepped in one part or in four per fixed step.
+// The same with the world stepped in one part, in four equal parts, or in a short first part
+// and a long second one per fixed step.
 TEST_P(ForceModes, ChangeTheVelocityOnceByTheirRule) {
     const ForceCase& c = GetParam();
-    for (int parts : {1, 4}) {
+    for (auto [parts, firstShare] : {std::pair{1, 0.0f}, {4, 0.0f}, {2, 0.3f}}) {
         SCOPED_TRACE(parts);
         PhysicsScene s;
         s.World().SetSubsteps(parts);
+        s.World().SetFirstPartShare(firstShare);
         SceneObject& o = s.Box("block", {0, 10, 0});
         Rigidbody& body = s.Body(o, false, 4, false);
         s.Step(1);
@@ -298,6 +302,59 @@ TEST(Rigidbody, WorldGravityIsSettableAndDragSlowsByItsRule) {
     before = falling.Velocity();
     s.Step(5);
     EXPECT_NEAR(falling.Velocity().y, before.y, 1e-3f);
+}
+
+// A body falls in each part by the velocity it has reached in that part (v += g·t, then
+// x += v·t), so the drop over one step shows how long the parts were.
+TEST(Rigidbody, OneStepIsTakenInPartsOfTheLengthsAsked) {
+    struct Case {
+        int parts;
+        float firstShare;
+        double first, rest;  // the parts' lengths in seconds
+    };
+    for (const Case& c : {Case{1, 0, 0.02, 0}, Case{2, 0, 0.01, 0.01}, Case{2, 0.3f, 0.006, 0.014},
+                          Case{3, 0.5f, 0.01, 0.005}, Case{2, 0.95f, 0.01, 0.01},
+                          Case{2, std::numeric_limits<float>::quiet_NaN(), 0.01, 0.01}}) {
+        SCOPED_TRACE(testing::Message() << c.parts << " parts, first " << c.firstShare);
+        PhysicsScene s;
+        s.World().SetSubsteps(c.parts);
+        s.World().SetFirstPartShare(c.firstShare);
+        SceneObject& stone = s.Box("stone", {0, 10, 0});
+        s.Body(stone);
+        s.Step(1);
+        double v = 0, drop = 0;
+        for (int i = 0; i < c.parts; ++i) {
+            const double t = i == 0 ? c.first : c.rest;
+            v += -9.81 * t;
+            drop += v * t;
+        }
+        EXPECT_NEAR(stone.GetTransform().Position().y - 10.0, drop, 1e-5);
+    }
+}
+
+// A ball driven at 3 units per second onto the ground moves 0.06 per step: with no contact
+// distance the contact is found only once it is inside; with one, the contact is there before
+// it touches and the ball stops at the surface.
+TEST(Rigidbody, AContactDistanceStopsAFastBodyBeforeItSinksIn) {
+    auto deepest = [](float distance) {
+        PhysicsScene s;
+        s.World().SetContactDistance(distance);
+        s.Box("ground", {0, -0.5f, 0}, {4, 1, 4});
+        SceneObject& ball = s.scene.CreateObject("ball");
+        ball.GetTransform().SetPosition({0, 0.333f, 0});
+        ball.AddComponent<SphereCollider>().SetRadius(0.2f);
+        Rigidbody& body = s.Body(ball, false, 1, false);
+        float sunk = 0;
+        for (int i = 0; i < 20; ++i) {
+            body.SetVelocity({0, -3, 0});
+            s.Step(1);
+            sunk = std::max(sunk, 0.2f - ball.GetTransform().Position().y);
+        }
+        return sunk;
+    };
+    const float without = deepest(0), with = deepest(0.1f);
+    EXPECT_GT(without, 0.02f);
+    EXPECT_LT(with, 0.005f);
 }
 
 }  // namespace rb
