@@ -22,6 +22,11 @@ add_link_options(-fwasm-exceptions)
 # faster steps and a slightly smaller program. No -msimd128: it changes the simulation's results.
 add_compile_options(-flto)
 add_link_options(-flto)
+# Two wasm features every browser with wasm exceptions has: memory.copy and memory.fill for
+# memcpy and memset, and float-to-int conversions without a range check around each. Neither
+# changes a result of the simulation; about 2 % faster steps. scripts/web-bullet uses them too.
+add_compile_options(-mbulk-memory -mnontrapping-fptoint)
+add_link_options(-mbulk-memory -mnontrapping-fptoint)
 
 # pkg-config looks only at Emscripten's own folder (the preset sets PKG_CONFIG_LIBDIR), so no
 # host library is picked up.

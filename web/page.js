@@ -63,39 +63,45 @@
     return args;
   }
 
-  const probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
+  const probe = document.createElement('canvas').getContext('webgl2');
+  if (!probe) {
     fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
          'Try a recent Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
     return;
   }
+  // Whether the browser draws WebGL in software (SwiftShader, llvmpipe): the game then turns
+  // multisampling off. Read from this probe, so the game does not make a second one.
+  const renderer = probe.getExtension('WEBGL_debug_renderer_info');
+  const softwareWebgl = /SwiftShader|llvmpipe|softpipe|software/i.test(
+    String(probe.getParameter(renderer ? renderer.UNMASKED_RENDERER_WEBGL : probe.RENDERER)));
+  const lose = probe.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
 
-  // Fetches a file, reporting the bytes received against its size from files.json.
-  async function fetchWithProgress(url, size, onBytes) {
+  // Fetches a file, reporting the bytes received so far. The pieces are joined once the file is
+  // complete, so a size list that is stale (or missing) only moves the bar wrongly.
+  async function fetchWithProgress(url, onBytes) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    if (!response.body || !size) {
+    if (!response.body) {
       const whole = await response.arrayBuffer();
       onBytes(whole.byteLength);
       return whole;
     }
     const reader = response.body.getReader();
-    const out = new Uint8Array(size);
+    const pieces = [];
     let got = 0;
-    const extra = [];
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (got + value.length <= size) out.set(value, got); else extra.push(value);
+      pieces.push(value);
       got += value.length;
       onBytes(got);
     }
-    if (got === size && extra.length === 0) return out.buffer;
-    // The size list was stale: put the pieces together as they came.
+    if (pieces.length === 1 && pieces[0].byteLength === pieces[0].buffer.byteLength)
+      return pieces[0].buffer;
     const all = new Uint8Array(got);
-    all.set(out.subarray(0, Math.min(got, size)));
-    let at = Math.min(got, size);
-    for (const piece of extra) { all.set(piece, at); at += piece.length; }
+    let at = 0;
+    for (const piece of pieces) { all.set(piece, at); at += piece.length; }
     return all.buffer;
   }
 
@@ -148,22 +154,25 @@
   async function start() {
     await updateFirst();
     let sizes = {};
-    try {
-      const r = await fetch('files.json', { cache: 'no-cache' });
-      if (r.ok) sizes = await r.json();
-    } catch (e) { /* no sizes: the bar moves per file */ }
     const files = ['ragbots.wasm', 'ragbots.data'];
     const received = { 'ragbots.wasm': 0, 'ragbots.data': 0 };
-    const total = files.reduce((n, f) => n + (sizes[f] || 0), 0);
     const show = () => {
+      const total = files.reduce((n, f) => n + (sizes[f] || 0), 0);
       const got = files.reduce((n, f) => n + Math.min(received[f], sizes[f] || received[f]), 0);
       const part = total ? got / total : 0;
       fill.style.width = (100 * Math.min(part, 1)).toFixed(1) + '%';
       text.textContent = 'Loading… ' + (got / 1048576).toFixed(1) + ' MB' +
         (total ? ' of ' + (total / 1048576).toFixed(1) + ' MB' : '');
     };
-    const [wasm, data] = await Promise.all(files.map((f) =>
-      fetchWithProgress(f, sizes[f], (n) => { received[f] = n; show(); })));
+    // The sizes only drive the bar: the files are fetched at once, not after them.
+    fetch('files.json', { cache: 'no-cache' })
+      .then((r) => (r.ok ? r.json() : {}))
+      .then((list) => { sizes = list; show(); })
+      .catch(() => { /* no sizes: the bar shows the bytes only */ });
+    // The program is compiled as soon as it has arrived, while the rest still loads.
+    const [program, data] = await Promise.all(files.map((f, i) =>
+      fetchWithProgress(f, (n) => { received[f] = n; show(); })
+        .then((bytes) => (i === 0 ? WebAssembly.compile(bytes) : bytes))));
     text.textContent = 'Starting…';
 
     const args = pageArguments(location.search);
@@ -171,7 +180,14 @@
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: args,
-      wasmBinary: wasm,
+      // The compiled program, instantiated with the imports ragbots.js gives.
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(program, imports)
+          .then((instance) => receive(instance, program))
+          .catch((e) => fail('The game could not be started: ' + (e && e.message ? e.message : e)));
+        return {};
+      },
+      softwareWebgl,
       getPreloadedPackage: (name) => (name.endsWith('ragbots.data') ? data : null),
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),

@@ -127,7 +127,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(const RuntimeOptions& options,
     scene->System<ServicePump>();
     scene->System<Input>().SetScreenSize(options.screenWidth, options.screenHeight);
     // Sound starts on a recording; a front end with a device moves it there.
-    scene->System<Audio>().AddClips(SoundBank::Shared());
+    if (!options.soundsLater) scene->System<Audio>().AddClips(SoundBank::Shared());
     // A press meets the services' own screens first, whichever front end (or scripted player)
     // sends it, so that headless runs and replays see the ad's close button as a person does.
     rt->overlay_ = std::make_unique<ServiceOverlay>(

@@ -56,6 +56,9 @@ struct RuntimeOptions {
     /// Screen size in pixels given to input and layout before the scene loads.
     int screenWidth = 390;
     int screenHeight = 844;
+    /// Leave the sounds (SoundBank::Shared) to the front end, which adds them when it likes:
+    /// the page adds them after its first frame, so that frame does not wait for their synthesis.
+    bool soundsLater = false;
 };
 
 /// The composition root: settings, the preferences store, the local services, the component

@@ -20,5 +20,8 @@ try {
   server.stop();
 }
 times.sort((a, b) => a - b);
+const mid = times.length % 2 ? times[(times.length - 1) / 2]
+  : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;
 console.log(`first frame (ms): ${times.map((t) => Math.round(t)).join(' ')}; ` +
-            `median ${Math.round(times[Math.floor(times.length / 2)])}`);
+            `median ${Math.round(mid)}, lowest ${Math.round(times[0])}, ` +
+            `highest ${Math.round(times[times.length - 1])}`);

@@ -22,6 +22,27 @@ after(async () => {
   server?.stop();
 });
 
+// files.json only drives the loading bar: a list from another build (a cache or a proxy that
+// kept an old one), or none at all, never stops the game from loading.
+test('the game loads whatever sizes files.json lists, or without it', async () => {
+  const cases = [
+    ['smaller than the files', { status: 200, json: { 'ragbots.wasm': 1000, 'ragbots.data': 10 } }],
+    ['larger than the files', { status: 200, json: { 'ragbots.wasm': 9e6, 'ragbots.data': 9e6 } }],
+    ['missing', { status: 404, body: '' }],
+  ];
+  for (const [what, answer] of cases) {
+    const { ctx, page, errors } = await phonePage(browser);
+    await page.route('**/files.json', (route) => route.fulfill(answer));
+    await page.goto(server.url);
+    const s = await waitForState(page, (s) => s.ready && s.frames > 0, `the game, sizes ${what}`);
+    assert.equal(await page.evaluate(() => window.ragbots.failure), null, what);
+    assert.equal(s.screen, 'assembly', what);
+    assert.equal(await page.locator('#loading').isHidden(), true, what);
+    assert.deepEqual(errors.filter((e) => !/404/.test(e)), [], what);
+    await ctx.close();
+  }
+});
+
 test('only the page\'s own parameters reach the game, each checked', async () => {
   // [address's query, the game's arguments]
   const cases = [

@@ -23,6 +23,7 @@
 #include "platform/web/LocalStoragePrefsBackend.hpp"
 #include "platform/web/WebAudio.hpp"
 #include "rules/StoreKeys.hpp"
+#include "sound/SoundBank.hpp"
 
 namespace rb {
 namespace {
@@ -51,9 +52,10 @@ EM_JS(void, rb_console, (int error, const char* text), {
 EM_JS(void, rb_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
-// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): a probe context's
-// renderer name, read where the browser tells it.
+// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): what the page read from
+// its own probe context, else a probe context's renderer name, read where the browser tells it.
 EM_JS(int, rb_software_webgl, (), {
+    if (typeof Module.softwareWebgl === "boolean") return Module.softwareWebgl ? 1 : 0;
     const gl = document.createElement("canvas").getContext("webgl2");
     if (!gl) return 0;
     const info = gl.getExtension("WEBGL_debug_renderer_info");
@@ -213,6 +215,9 @@ bool WebApp::Start(std::string* error) {
     };
     ro.screenWidth = width_;
     ro.screenHeight = height_;
+    // Nothing sounds before the player's first tap, so the first frame does not wait for the
+    // sounds' synthesis: they come with the second (see Frame).
+    ro.soundsLater = true;
     game_ = GameRuntime::Create(ro, error);
     if (game_ && !refusal.empty()) {
         game_.reset();
@@ -309,6 +314,11 @@ void WebApp::Frame(double nowMs) {
     // A hidden page runs no frames, as a phone's app in the background (browsers stop the
     // animation frames of hidden tabs, but not every frame, iframe or browser does).
     if (hidden_) return;
+    if (frames_ > 0 && !soundsAdded_) {
+        // The first frame is on screen: now the sounds are made (see Start).
+        game_->GetScene().System<Audio>().AddClips(SoundBank::Shared());
+        soundsAdded_ = true;
+    }
     const double startMs = emscripten_get_now();
     if (bot_) {
         // The scripted player runs the same fixed steps as `ragbots sim`, several per frame.

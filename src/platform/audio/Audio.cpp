@@ -35,11 +35,14 @@ RecordingAudioBackend* Audio::Recording() const {
 
 void Audio::AddClips(std::shared_ptr<const std::vector<AudioClip>> clips) {
     if (!clips) return;
+    const bool loopWaits = !loop_.empty() && !HasClip(loop_);
     for (const AudioClip& clip : *clips) {
         index_.try_emplace(clip.name, clipCount_++);
         backend_->AddClip(clip);
     }
     sets_.push_back(std::move(clips));
+    // A loop asked for before its clip was there starts once the clip comes.
+    if (loopWaits && HasClip(loop_)) ApplyLoop();
 }
 
 bool Audio::HasClip(std::string_view name) const {

@@ -126,6 +126,23 @@ TEST(Audio, ANewBackendTakesTheLibraryAndTheLoop) {
     EXPECT_EQ(heard.Plays()[0].clip, "music");
 }
 
+// Clips added later (the page synthesises its sounds after its first frame): a loop asked for
+// before its clip was there starts with the clip; plays before it are dropped.
+TEST(Audio, ALoopAskedForBeforeItsClipStartsWhenTheClipComes) {
+    Scene scene;
+    Audio& audio = scene.System<Audio>();
+    audio.SetLoop("music", 0.4f);
+    EXPECT_FALSE(audio.Play("tap"));
+    RecordingAudioBackend& heard = *audio.Recording();
+    EXPECT_EQ(heard.Loop(), "");
+    audio.AddClips(Clips({"tap"}));
+    EXPECT_EQ(heard.Loop(), "");
+    audio.AddClips(Clips({"music"}));
+    EXPECT_EQ(heard.Loop(), "music");
+    EXPECT_FLOAT_EQ(heard.LoopGain(), 0.4f);
+    EXPECT_TRUE(audio.Play("tap"));
+}
+
 // A long headless run keeps the latest plays only, so its memory stays flat.
 TEST(Audio, TheRecordingKeepsTheLatestPlays) {
     RecordingAudioBackend heard(3);
