@@ -78,10 +78,11 @@ struct Replay {
         if (!game) throw std::runtime_error(error);
         bot = std::make_unique<Bot>(*game, seed);
     }
-    // Runs to the end of the given frame, as the window does before it draws that frame.
+    // Runs to the end of the given frame, as the window does before it draws that frame (the
+    // scripted player first acts after the first frame).
     void RunTo(long frame) {
         for (; frames < frame; ++frames) {
-            bot->Step();
+            if (frames > 0) bot->Step();
             game->Frame(kStep);
         }
     }
@@ -268,9 +269,9 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
 // gathers round the point where the camera sees the contact, and was not there a frame earlier.
 TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
     // A run whose first fight has a counted hit in the camera's sight (the window's bot waits on
-    // the end screens, so later fights are not at the replay's frames). Seeds 1 and 2 have none
-    // in their first fight since the chainsaw's guard was raised.
-    constexpr std::uint64_t kSparkSeed = 3;
+    // the end screens, so later fights are not at the replay's frames). Seeds 1, 2, 3, 5 and 6
+    // have none in their first fight with the scripted player acting from the second frame on.
+    constexpr std::uint64_t kSparkSeed = 4;
     if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");
