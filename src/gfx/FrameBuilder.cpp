@@ -64,6 +64,28 @@ void WorldBounds(const MeshRenderer& mr, Vec3& lo, Vec3& hi) {
     }
 }
 
+/// Whether a world box lies wholly outside the view of a world-to-clip matrix: all eight
+/// corners beyond one side of the clip volume (conservative: a box that only misses the view
+/// across a corner is kept).
+bool OutsideView(const Mat4& viewProjection, Vec3 lo, Vec3 hi) {
+    const float* m = viewProjection.m;
+    int left = 0, right = 0, below = 0, above = 0, before = 0, beyond = 0;
+    for (int k = 0; k < 8; ++k) {
+        const float x = k & 1 ? hi.x : lo.x, y = k & 2 ? hi.y : lo.y, z = k & 4 ? hi.z : lo.z;
+        const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        const float cz = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+        left += cx < -cw;
+        right += cx > cw;
+        below += cy < -cw;
+        above += cy > cw;
+        before += cz < -cw;
+        beyond += cz > cw;
+    }
+    return left == 8 || right == 8 || below == 8 || above == 8 || before == 8 || beyond == 8;
+}
+
 std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
@@ -171,23 +193,34 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
         const bool opaque = inst.color[3] >= 0.995f;
         const bool casts = shadowMap && opaque && OnBody(mr->Owner());
         inst.receiveShadow = shadowMap && opaque && !casts ? 1.0f : 0.0f;
-        const std::size_t own = batchFor(entry.id);
-        MeshBatch& batch = out.batches[own];
-        (opaque ? batch.opaque : batch.transparent).push_back(inst);
-        if (inst.pattern > 0) batch.drawLast = true;
+        Vec3 lo, hi;
+        WorldBounds(*mr, lo, hi);
+        Outline* outline = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr;
+        // A mesh wholly outside the camera's view is not drawn (a software rasteriser would
+        // still run every vertex of it); a body's still casts, its shadow may fall in view. An
+        // outlined one is kept: its hull reaches some pixels beyond the mesh.
+        const bool drawn = outline || !OutsideView(out.viewProjection, lo, hi);
+        std::size_t own = 0;
+        if (!drawn) {
+            ++out.counts.culled;
+            if (!casts) continue;
+        } else {
+            own = batchFor(entry.id);
+            MeshBatch& batch = out.batches[own];
+            (opaque ? batch.opaque : batch.transparent).push_back(inst);
+            if (inst.pattern > 0) batch.drawLast = true;
+            ++out.counts.meshes;
+        }
         if (casts) {
             // Drawn into the shadow map as its coarse stand-in, in a batch of that mesh.
             const MeshLibrary::Entry standIn =
                 meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size);
             out.batches[batchFor(standIn.id)].casters.push_back(inst);
             ++out.counts.casters;
-            Vec3 lo, hi;
-            WorldBounds(*mr, lo, hi);
             castLo = {std::min(castLo.x, lo.x), std::min(castLo.y, lo.y), std::min(castLo.z, lo.z)};
             castHi = {std::max(castHi.x, hi.x), std::max(castHi.y, hi.y), std::max(castHi.z, hi.z)};
         }
-        ++out.counts.meshes;
-        if (Outline* o = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr) {
+        if (Outline* o = outline) {
             MeshInstance hull = inst;
             hull.color[0] = o->color.r;
             hull.color[1] = o->color.g;

@@ -92,8 +92,9 @@ struct RenderFrame {
 
     /// What was gathered, for statistics.
     struct Counts {
-        int meshes = 0, outlines = 0, shadows = 0, casters = 0, particles = 0, uiItems = 0,
-            worldUiItems = 0;
+        /// `meshes` are those drawn; `culled` those left out, wholly outside the view.
+        int meshes = 0, culled = 0, outlines = 0, shadows = 0, casters = 0, particles = 0,
+            uiItems = 0, worldUiItems = 0;
     } counts;
 };
 

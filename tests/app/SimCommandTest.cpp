@@ -118,12 +118,14 @@ std::string Report(const std::string& out) {
 // A recorded run played back gives the same rows and the same final store, bit for bit, also
 // when it starts from a store with progress in it; the replay leaves that store alone.
 TEST(SimCommand, AReplayReproducesItsRecordedRun) {
+    // The first run must win its level so that the recorded one starts with progress stored:
+    // seed 3's first fight is won (seed 4's is lost since the fight clips were retuned).
     test::TempDir dir;
     const std::string store = dir.File("prefs.db");
-    CliRun first = RunCli("sim --levels 1 --seed 4 --store " + store);
+    CliRun first = RunCli("sim --levels 1 --seed 3 --store " + store);
     ASSERT_EQ(first.status, 0) << first.out;
     const std::string recording = dir.File("run.json");
-    CliRun recorded = RunCli("sim --levels 1 --seed 4 --store " + store +
+    CliRun recorded = RunCli("sim --levels 1 --seed 3 --store " + store +
                              " --set testAdNetwork.displayFailureRate=0.5 --record " + recording);
     ASSERT_EQ(recorded.status, 0) << recorded.out;
     ASSERT_NE(recorded.out.find("LevelNumber = "), std::string::npos) << recorded.out;

@@ -73,6 +73,32 @@ TEST(FrameBuilderTest, GroupsMeshesAndListsOutlinesTransparencyAndMirrors) {
     EXPECT_TRUE(f.batches[3].outlines.empty());
 }
 
+TEST(FrameBuilderTest, MeshesWhollyOutsideTheViewAreLeftOutAndBodiesStillCast) {
+    GfxScene s;  // the camera at (0, 2, -10) looks along +z
+    s.Mesh("Ahead", "box", {0, 2, 0});
+    s.Mesh("Behind", "box", {0, 2, -20});
+    s.Mesh("FarLeft", "sphere", {-40, 2, 0});
+    s.Mesh("Below", "box", {0, -40, 0});
+    // Its centre far off to the left, its right end in the middle of the view.
+    s.Mesh("Straddling", "box", {-20, 2, 0}).GetComponent<MeshRenderer>()->size = {41, 1, 1};
+    SceneObject& body = s.Mesh("OffBody", "box", {40, 0.5f, 0});
+    body.AddComponent<Rigidbody>().SetKinematic(true);
+    RenderFrame& f = s.Build();
+
+    EXPECT_EQ(f.counts.meshes, 2) << "Ahead and Straddling";
+    EXPECT_EQ(f.counts.culled, 4);
+    std::set<float> drawnX;
+    int casters = 0;
+    for (const MeshBatch& b : f.batches) {
+        for (const MeshInstance& i : b.opaque) drawnX.insert(i.model[12]);
+        casters += static_cast<int>(b.casters.size());
+    }
+    EXPECT_EQ(drawnX, (std::set<float>{0.0f, -20.0f}));
+    // The body out of view still casts: its shadow may fall where the camera looks.
+    EXPECT_EQ(casters, 1);
+    EXPECT_TRUE(f.shadowMap.enabled);
+}
+
 TEST(FrameBuilderTest, NormalMatricesKeepNormalsPerpendicularUnderScale) {
     GfxScene s;
     SceneObject& o = s.Mesh("Squashed", "box", {0, 0, 0});

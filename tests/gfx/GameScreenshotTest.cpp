@@ -68,19 +68,21 @@ struct Replay {
     std::unique_ptr<Bot> bot;
     long frames = 0;
 
-    explicit Replay(const std::string& store) {
+    explicit Replay(const std::string& store, std::uint64_t seed = 1) {
         RuntimeOptions options;
         options.store = store;
+        options.seed = seed;
         options.useEnvironment = false;
         std::string error;
         game = GameRuntime::Create(options, &error);
         if (!game) throw std::runtime_error(error);
-        bot = std::make_unique<Bot>(*game, 1);
+        bot = std::make_unique<Bot>(*game, seed);
     }
-    // Runs to the end of the given frame, as the window does before it draws that frame.
+    // Runs to the end of the given frame, as the window does before it draws that frame (the
+    // scripted player first acts after the first frame).
     void RunTo(long frame) {
         for (; frames < frame; ++frames) {
-            bot->Step();
+            if (frames > 0) bot->Step();
             game->Frame(kStep);
         }
     }
@@ -266,12 +268,16 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
 // the window draws that frame and the one before it. The sparks are the hit's own: their colour
 // gathers round the point where the camera sees the contact, and was not there a frame earlier.
 TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
+    // A run whose first fight has a counted hit in the camera's sight (the window's bot waits on
+    // the end screens, so later fights are not at the replay's frames). Seeds 1, 2, 3, 5 and 6
+    // have none in their first fight with the scripted player acting from the second frame on.
+    constexpr std::uint64_t kSparkSeed = 4;
     if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");
     for (const std::string& s : {childStore, replayStore}) Prefs::Open(s).WriteInt("RateUs", 1);
 
-    Replay replay(replayStore);
+    Replay replay(replayStore, kSparkSeed);
     Scene& scene = replay.game->GetScene();
     auto inSight = [&](Vec3 point) {
         const Camera* seeing = Camera::Main(scene);
@@ -304,8 +310,9 @@ TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
         "--shot-at " + std::to_string((static_cast<double>(frame) - 1.5) * kStep) + ":" +
         dir.File("before.png") + " --shot-at " +
         std::to_string((static_cast<double>(frame) - 0.5) * kStep) + ":" + dir.File("hit.png");
-    ASSERT_TRUE(test::Succeeds(test::PlayUnderXvfb() + " --store " + childStore +
-                               " --bot --step 0.02 " + options + " >" + log + " 2>&1"))
+    ASSERT_TRUE(test::Succeeds(test::PlayUnderXvfb() + " --store " + childStore + " --seed " +
+                               std::to_string(kSparkSeed) + " --bot --step 0.02 " + options + " >" +
+                               log + " 2>&1"))
         << test::ReadFileBytes(log);
 
     auto sparkPixels = [&](const test::PngImage& img) {

@@ -449,7 +449,9 @@ int DesktopApp::Loop() {
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (bot_) StepBot();
+        // The scripted player first acts after the first frame, as in `ragbots sim`, so that
+        // the same seed and step play the same game in the window and headless.
+        if (bot_ && frames > 1) StepBot();
 
         FrameStats::Sample sample;
         double t0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);

@@ -569,14 +569,19 @@ struct GlRenderer::Impl {
         DrawBatches(frame, &MeshBatch::opaque, &BatchRanges::opaque, stats);
     }
 
-    /// The sky after the opaque meshes, on the far plane: only the pixels no mesh covers are
-    /// shaded (a software rasteriser pays for every pixel it fills).
+    /// The sky, first, over the clear colour, without depth test or depth writes; the meshes
+    /// cover it. Drawn after them on the far plane instead (depth-tested against a screen full
+    /// of ground) it cost llvmpipe's calling thread about 1 ms more per frame in the tower
+    /// level's view, for the same picture.
     void DrawSky(const RenderFrame& frame, Stats& stats) {
         if (frame.background.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
         UseUiProgram(frame, 1.0f);
         DrawTriangles(ui, frame.background, stats);
-        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
     }
 
     /// Contact shadows, pulled towards the camera so they win over the ground they lie on.
@@ -736,11 +741,11 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
     }
     m.ClearTarget(frame, width, height);
     if (frame.hasCamera) {
+        m.DrawSky(frame, stats);
         m.UseMeshProgram(frame, width, height);
         m.DrawOutlines(frame, stats);
         m.DrawOpaque(frame, stats);
         glDepthMask(GL_FALSE);
-        m.DrawSky(frame, stats);
         glEnable(GL_BLEND);
         m.DrawShadows(frame, stats);
         m.DrawTransparent(frame, stats);

@@ -283,6 +283,7 @@ struct PhysicsWorld::Impl {
     bool dirty = true;
     std::vector<BodySlot*> writeOrder;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;       // sorted, as reported
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> apartSteps;   // touching, seen apart
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
@@ -357,7 +358,8 @@ struct PhysicsWorld::Impl {
     /// One side of an event: the live components of the collider's object, then those of its
     /// body's object. Handlers may change anything, so only what was captured before is used.
     static void Deliver(bool enter, Collider& self, SceneObject* bodyObject, Collider& other);
-    void CollectPairs(std::vector<Pair>& now);
+    /// The collider pairs with a trigger whose shapes overlap, and those within the leave gap.
+    void CollectPairs(std::vector<Pair>& overlapping, std::vector<Pair>& near);
     void ReportTriggers();
     /// Ends every reported pair of a collider that is going away, at once. A pair whose enter
     /// reached only its first side so far gets its leave on that side only.

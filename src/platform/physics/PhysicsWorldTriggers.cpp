@@ -8,6 +8,13 @@ namespace rb {
 
 using namespace detail;
 
+namespace {
+// How a touching pair leaves: at once when its shapes are farther apart than the gap (a third
+// of a fist's sensor), else once they have been apart at this many step ends in a row.
+constexpr float kTriggerLeaveGap = 0.04f;
+constexpr int kTriggerLeaveSteps = 2;
+}  // namespace
+
 ColliderSlot* PhysicsWorld::Impl::Live(std::uint64_t id) {
     auto it = colliders.find(id);
     return (it != colliders.end() && !it->second->dead) ? it->second.get() : nullptr;
@@ -38,35 +45,55 @@ void PhysicsWorld::Impl::Deliver(bool enter, Collider& self, SceneObject* bodyOb
     if (bodyObject) scene.ForEachLive(*bodyObject, hook, call);
 }
 
-void PhysicsWorld::Impl::CollectPairs(std::vector<Pair>& now) {
-    now.clear();
+void PhysicsWorld::Impl::CollectPairs(std::vector<Pair>& overlapping, std::vector<Pair>& near) {
+    overlapping.clear();
+    near.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (a->getUserIndex() != kSensorObject && b->getUserIndex() != kSensorObject) continue;
+        // The engine finds and keeps contact points only this far apart: at least the leave
+        // gap, so that a pair within it is seen as near.
+        if (m->getContactBreakingThreshold() < kTriggerLeaveGap)
+            m->setContactBreakingThreshold(kTriggerLeaveGap);
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > 0) continue;
+            if (pt.getDistance() > kTriggerLeaveGap) continue;
             ColliderSlot* ca = ColliderAt(a, pt.m_index0);
             ColliderSlot* cb = ColliderAt(b, pt.m_index1);
             if (!ca || !cb || ca == cb || ca->dead || cb->dead) continue;
-            now.emplace_back(std::min(ca->id, cb->id), std::max(ca->id, cb->id));
+            const Pair p(std::min(ca->id, cb->id), std::max(ca->id, cb->id));
+            near.push_back(p);
+            if (pt.getDistance() <= 0) overlapping.push_back(p);
         }
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
+    for (std::vector<Pair>* v : {&overlapping, &near}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
 }
 
 void PhysicsWorld::Impl::ReportTriggers() {
-    std::vector<Pair> now, leaves, enters;
-    CollectPairs(now);
-    std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(),
-                        std::back_inserter(leaves));
+    std::vector<Pair> now, near, leaves, enters;
+    CollectPairs(now, near);
+    // A pair enters at the first step's end at which its shapes overlap. It leaves at once when
+    // they are farther apart than the leave gap, and when nearer only once they have been
+    // apart at kTriggerLeaveSteps step ends in a row. A part resting against a trigger, pushed
+    // on by the solver, comes clear of it by a little for a single step now and then; that is
+    // jitter of one contact, not a new touch.
+    for (const Pair& p : touching) {
+        if (std::binary_search(now.begin(), now.end(), p))
+            apartSteps.erase(p);
+        else if (!std::binary_search(near.begin(), near.end(), p) ||
+                 ++apartSteps[p] >= kTriggerLeaveSteps)
+            leaves.push_back(p);
+    }
     std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(),
                         std::back_inserter(enters));
     for (const Pair& p : leaves) {
+        apartSteps.erase(p);
         auto it = std::lower_bound(touching.begin(), touching.end(), p);
         if (it == touching.end() || *it != p) continue;  // ended meanwhile
         touching.erase(it);
@@ -101,6 +128,7 @@ void PhysicsWorld::Impl::LeaveAll(ColliderSlot& gone, bool deliver) {
     std::erase_if(touching, [&](const Pair& p) {
         if (p.first != gone.id && p.second != gone.id) return false;
         ended.push_back(p);
+        apartSteps.erase(p);
         return true;
     });
     if (!deliver || ended.empty()) return;

@@ -243,3 +243,48 @@ INSTANTIATE_TEST_SUITE_P(Gaps, TriggerGap,
                                            std::pair{0.01f, false}, std::pair{0.3f, false}));
 
 }  // namespace rb
+
+namespace rb {
+
+// A fist's sensor against a chest plate in a clinch: the solver pushes it in and out by a few
+// millimetres from step to step. That is one touch, until the two are clearly apart.
+TEST(Triggers, ASensorRestingWithJitterAgainstAPartTouchesItOnceUntilClearlyApart) {
+    PhysicsScene s;
+    SceneObject& plate = s.Box("plate", {0, 0, 0});  // faces at +-0.5
+    s.Body(plate, true);
+    SceneObject& fist = s.scene.CreateObject("fist");
+    auto& sphere = fist.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.11f);
+    sphere.SetTrigger(true);
+    s.Body(fist, true);
+    s.Log(fist, "fist");
+    auto at = [&](float gap) { fist.GetTransform().SetLocalPosition({0.5f + 0.11f + gap, 0, 0}); };
+    at(-0.005f);
+    s.scene.Awaken();
+    s.Step();
+    ASSERT_EQ(*s.lines, (Lines{"fist enter plate"}));
+
+    // Pressed in, then clear by 2 to 8 mm for one step, over and over.
+    for (int i = 0; i <= 40; ++i) {
+        at(i % 2 ? 0.002f * static_cast<float>(1 + i % 4) : -0.004f);
+        s.Step();
+    }
+    EXPECT_EQ(*s.lines, (Lines{"fist enter plate"})) << "jitter is no new touch";
+
+    // Apart by a little, for two steps in a row: that is a leave, at the second step.
+    at(0.01f);
+    s.Step();
+    EXPECT_EQ(s.lines->size(), 1u);
+    s.Step();
+    EXPECT_EQ(*s.lines, (Lines{"fist enter plate", "fist leave plate"}));
+
+    // A new touch is a new enter; pulled clearly away, it leaves in that same step.
+    s.lines->clear();
+    at(-0.005f);
+    s.Step();
+    at(0.3f);
+    s.Step();
+    EXPECT_EQ(*s.lines, (Lines{"fist enter plate", "fist leave plate"}));
+}
+
+}  // namespace rb
