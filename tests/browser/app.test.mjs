@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, root, serve, shots, waitForState } from './harness.mjs';
+import { closeSite, openSite, phonePage, root, shots, waitForState } from './harness.mjs';
 
 let server, browser, site;
 
@@ -19,13 +19,11 @@ before(async () => {
   // A copy of the site, so a "new build" can be made in place without touching the real one.
   site = mkdtempSync(path.join(os.tmpdir(), 'ragbots-site-'));
   cpSync(path.join(root, 'build', 'web', 'site'), site, { recursive: true });
-  server = await serve(['--site', site]);
-  browser = await launch();
+  ({ server, browser } = await openSite(['--site', site]));
 });
 
 after(async () => {
-  await browser?.close();
-  server?.stop();
+  await closeSite(server, browser);
   if (site) rmSync(site, { recursive: true, force: true });
 });
 

@@ -6,21 +6,15 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { centre, launch, phonePage, serve, shots, state, touchDrag, waitForState }
-  from './harness.mjs';
+import {
+  centre, closeSite, openSite, phonePage, shots, state, touchDrag, waitForState,
+} from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 let server, browser;
 
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+before(async () => ({ server, browser } = await openSite()));
+after(() => closeSite(server, browser));
 
 const near = (got, want, tolerance) => got.every((v, i) => Math.abs(v - want[i]) <= tolerance);
 

@@ -44,6 +44,18 @@ export async function launch(extraArgs = []) {
   });
 }
 
+// The site's server and a chromium, as one test file uses them from its first test to its
+// last: resolves to { server, browser }; closeSite stops both (either may be missing).
+export async function openSite(serveArgs = [], launchArgs = []) {
+  const server = await serve(serveArgs);
+  return { server, browser: await launch(launchArgs) };
+}
+
+export async function closeSite(server, browser) {
+  await browser?.close();
+  server?.stop();
+}
+
 // A phone-sized page with touch; `errors` collects console errors and uncaught exceptions.
 export async function phonePage(browser, context) {
   const ctx = context || await browser.newContext({

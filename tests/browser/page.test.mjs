@@ -8,19 +8,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, serve, waitForState } from './harness.mjs';
+import { closeSite, openSite, phonePage, serve, waitForState } from './harness.mjs';
 
 let server, browser;
 
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+before(async () => ({ server, browser } = await openSite()));
+after(() => closeSite(server, browser));
 
 // files.json only drives the loading bar: a list from another build (a cache or a proxy that
 // kept an old one), or none at all, never stops the game from loading.

@@ -3,22 +3,16 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, serve } from './harness.mjs';
+import { closeSite, openSite, phonePage } from './harness.mjs';
 
 let server, browser;
 
-before(async () => {
-  server = await serve();
-  // Headless chromium lets Web Audio play at once; phones wait for a gesture, and so does
-  // this browser.
-  browser = await launch(['--autoplay-policy=document-user-activation-required',
-    '--disable-features=AutoplayIgnoreWebAudio']);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+// Headless chromium lets Web Audio play at once; phones wait for a gesture, and so does this
+// browser.
+before(async () => ({ server, browser } = await openSite([], [
+  '--autoplay-policy=document-user-activation-required',
+  '--disable-features=AutoplayIgnoreWebAudio'])));
+after(() => closeSite(server, browser));
 
 // Playwright's page.evaluate counts as a user gesture, which would start the audio by itself;
 // the state is read through the DevTools protocol instead, which does not.

@@ -4,19 +4,12 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launch, phonePage, serve, shots, waitForState } from './harness.mjs';
+import { closeSite, openSite, phonePage, shots, waitForState } from './harness.mjs';
 
 let server, browser;
 
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+before(async () => ({ server, browser } = await openSite()));
+after(() => closeSite(server, browser));
 
 test('the tower level starts and is pushed to a result', async () => {
   const { ctx, page, errors } = await phonePage(browser);
