@@ -69,7 +69,7 @@
     10, 8, 1, 6, 0, 65, 0, 253, 17, 11]));
   if (!simd) {
     fail('Ragbots needs WebAssembly SIMD, which this browser does not offer. ' +
-         'Try Chrome or Edge 91, Firefox 89, Safari 16.4 or later.');
+         'Try Chrome or Edge 95, Firefox 100, Safari 16.4 or later.');
     return;
   }
   const probe = document.createElement('canvas').getContext('webgl2');
