@@ -8,6 +8,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/GroupOutline.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -154,8 +155,22 @@ Mat4 FrameBuilder::ViewProjection(const Vec3& position, const Quat& rotation, fl
     return p * view;
 }
 
-void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out) {
+void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool groupOutlines,
+                             RenderFrame& out) {
     batchIndex_.clear();
+    // The shown group outlines (a robot each), looked up by owner for every mesh below them.
+    groups_.clear();
+    if (groupOutlines)
+        for (GroupOutline* g : scene.FindAll<GroupOutline>())
+            if (g->IsActiveAndEnabled() && std::isfinite(g->width) && g->width > 0)
+                groups_.push_back(g);
+    auto groupOf = [&](const SceneObject& o) -> const GroupOutline* {
+        if (groups_.empty()) return nullptr;
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+            for (const GroupOutline* g : groups_)
+                if (&g->Owner() == &t->Owner()) return g;
+        return nullptr;
+    };
     const Color flash = settings_.flashColor;
     const bool shadowMap = settings_.shadowMapSize > 0;
     Vec3 castLo{1e30f, 1e30f, 1e30f}, castHi{-1e30f, -1e30f, -1e30f};
@@ -196,10 +211,11 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
         Vec3 lo, hi;
         WorldBounds(*mr, lo, hi);
         Outline* outline = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr;
+        const GroupOutline* group = outline ? nullptr : groupOf(mr->Owner());
         // A mesh wholly outside the camera's view is not drawn (a software rasteriser would
         // still run every vertex of it); a body's still casts, its shadow may fall in view. An
         // outlined one is kept: its hull reaches some pixels beyond the mesh.
-        const bool drawn = outline || !OutsideView(out.viewProjection, lo, hi);
+        const bool drawn = outline || group || !OutsideView(out.viewProjection, lo, hi);
         std::size_t own = 0;
         if (!drawn) {
             ++out.counts.culled;
@@ -220,14 +236,16 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
             castLo = {std::min(castLo.x, lo.x), std::min(castLo.y, lo.y), std::min(castLo.z, lo.z)};
             castHi = {std::max(castHi.x, hi.x), std::max(castHi.y, hi.y), std::max(castHi.z, hi.z)};
         }
-        if (Outline* o = outline) {
+        if (outline || group) {
+            const Color lineColor = outline ? outline->color : group->color;
+            const float width = outline ? outline->width : group->width;
             MeshInstance hull = inst;
-            hull.color[0] = o->color.r;
-            hull.color[1] = o->color.g;
-            hull.color[2] = o->color.b;
+            hull.color[0] = lineColor.r;
+            hull.color[1] = lineColor.g;
+            hull.color[2] = lineColor.b;
             hull.color[3] = 1;
             hull.pattern = 0;
-            hull.outlineWidth = std::isfinite(o->width) ? std::clamp(o->width, 0.0f, 64.0f) : 0.0f;
+            hull.outlineWidth = std::isfinite(width) ? std::clamp(width, 0.0f, 64.0f) : 0.0f;
             if (hull.outlineWidth > 0) {
                 out.batches[own].outlines.push_back(hull);
                 ++out.counts.outlines;
@@ -496,7 +514,7 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
                 out.lightDirection = root->GetTransform().Forward().Normalized();
                 break;
             }
-        AddMeshes(scene, gameTime, camera->drawOutlines, out);
+        AddMeshes(scene, gameTime, camera->drawOutlines, camera->drawGroupOutlines, out);
         if (!out.shadowMap.enabled) AddShadows(scene, out);
         AddParticles(scene, look, out);
         for (const WorldSpaceUi::Item& w : WorldSpaceUi::Build(scene, *camera, screen)) {

@@ -42,6 +42,9 @@ class CameraFraming : public ComponentOf<CameraFraming> {
     /// off by the screen's edge.
     std::vector<Ref<SceneObject>> reach;
     float reachSize = 0.5f;
+    /// Objects kept in view whole: the box of each one's mesh (its MeshRenderer's size, in the
+    /// object's own axes), such as a zone marked on the ground; only while a target is framed.
+    std::vector<Ref<SceneObject>> whole;
     /// Euler angles (degrees) of the view's rotation.
     Vec3 rotation{15, 40, 0};
     /// Share of the screen's height the targets' boxes fill together (0.05..0.95).

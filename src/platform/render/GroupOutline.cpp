@@ -1,0 +1,10 @@
+#include "platform/render/GroupOutline.hpp"
+
+namespace rb {
+
+void GroupOutline::VisitFields(FieldVisitor& v) {
+    v.Field("color", color);
+    v.Field("width", width);
+}
+
+}  // namespace rb
