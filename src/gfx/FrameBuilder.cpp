@@ -212,10 +212,14 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool group
         WorldBounds(*mr, lo, hi);
         Outline* outline = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr;
         const GroupOutline* group = outline ? nullptr : groupOf(mr->Owner());
+        if (group && group->minThickness > 0) {
+            const Vec3 e = MeshExtent(*mr);
+            if (std::min({e.x, e.y, e.z}) < group->minThickness) group = nullptr;
+        }
         // A mesh wholly outside the camera's view is not drawn (a software rasteriser would
         // still run every vertex of it); a body's still casts, its shadow may fall in view. An
         // outlined one is kept: its hull reaches some pixels beyond the mesh.
-        const bool drawn = outline || group || !OutsideView(out.viewProjection, lo, hi);
+        const bool drawn = outline || !OutsideView(out.viewProjection, lo, hi);
         std::size_t own = 0;
         if (!drawn) {
             ++out.counts.culled;
@@ -236,7 +240,7 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool group
             castLo = {std::min(castLo.x, lo.x), std::min(castLo.y, lo.y), std::min(castLo.z, lo.z)};
             castHi = {std::max(castHi.x, hi.x), std::max(castHi.y, hi.y), std::max(castHi.z, hi.z)};
         }
-        if (outline || group) {
+        if (drawn && (outline || group)) {
             const Color lineColor = outline ? outline->color : group->color;
             const float width = outline ? outline->width : group->width;
             MeshInstance hull = inst;
@@ -247,7 +251,13 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool group
             hull.pattern = 0;
             hull.outlineWidth = std::isfinite(width) ? std::clamp(width, 0.0f, 64.0f) : 0.0f;
             if (hull.outlineWidth > 0) {
-                out.batches[own].outlines.push_back(hull);
+                // A group's edge is drawn round the coarse stand-in of each of its meshes: a
+                // whole robot doubles its triangles otherwise, and a line a few pixels wide
+                // hides the difference.
+                const std::size_t lineBatch =
+                    outline ? own
+                            : batchFor(meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size).id);
+                out.batches[lineBatch].outlines.push_back(hull);
                 ++out.counts.outlines;
             }
         }

@@ -57,6 +57,7 @@ void CameraFraming::VisitFields(FieldVisitor& v) {
     v.Field("altRotation", altRotation);
     v.Field("altHeightFraction", altHeightFraction);
     v.Field("altCenterY", altCenterY);
+    v.Field("altGroupOutlines", altGroupOutlines);
 }
 
 void CameraFraming::OnEnable() {
@@ -121,6 +122,7 @@ void CameraFraming::OnFrame() {
     const SceneObject* alt = altWhile.Get();
     const bool useAlt = alt && alt->ActiveInHierarchy();
     const Quat rot = Quat::Euler(useAlt ? altRotation : rotation);
+    camera->drawGroupOutlines = !useAlt || altGroupOutlines;
     if (const SceneObject* hold = holdWhile.Get(); placed_ && hold && hold->ActiveInHierarchy()) {
         camera->SetViewPose(position_, rot);
         velocity_ = {};
