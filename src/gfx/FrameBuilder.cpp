@@ -251,12 +251,24 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool group
             hull.pattern = 0;
             hull.outlineWidth = std::isfinite(width) ? std::clamp(width, 0.0f, 64.0f) : 0.0f;
             if (hull.outlineWidth > 0) {
-                // A group's edge is drawn round the coarse stand-in of each of its meshes: a
-                // whole robot doubles its triangles otherwise, and a line a few pixels wide
-                // hides the difference.
-                const std::size_t lineBatch =
-                    outline ? own
-                            : batchFor(meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size).id);
+                // A group's edge is drawn round a coarse stand-in of each of its meshes (a line
+                // a few pixels wide hides the difference): every box of any size round one
+                // unit box scaled to it, the other shapes round their shadow stand-in. Each
+                // mesh lined is one more draw, and a robot is made of boxes of a dozen sizes.
+                std::size_t lineBatch = own;
+                if (!outline && mr->mesh == "box") {
+                    const MeshLibrary::Entry unit = meshes_.Acquire("box", {1, 1, 1});
+                    const Mat4 box = mr->GetTransform().LocalToWorld() *
+                                     Mat4::TRS({}, Quat::Identity(), mr->size * unit.scale.x);
+                    float boxDet = 0;
+                    if (FiniteMatrix(box) && NormalMatrix(box, hull.normal, &boxDet)) {
+                        std::copy(std::begin(box.m), std::end(box.m), hull.model);
+                        det = boxDet;
+                        lineBatch = batchFor(unit.id);
+                    }
+                } else if (!outline) {
+                    lineBatch = batchFor(meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size).id);
+                }
                 out.batches[lineBatch].outlines.push_back(hull);
                 ++out.counts.outlines;
             }
