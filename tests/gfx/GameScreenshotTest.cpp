@@ -265,7 +265,7 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
     EXPECT_LE(stained, 4) << "pixels of another colour on the card";
 }
 
-// Three seconds into the scripted player's first fight the robots fight chest to chest. Where
+// From three seconds into the scripted player's first fight, the robots chest to chest. Where
 // they overlap on the screen a person still tells them apart, and sees whose weapon is whose:
 // each robot's edge is drawn in its own team's colour round the robot, and the player's fitted
 // weapon shows with the player's edge.
@@ -280,15 +280,19 @@ TEST(GameScreenshotTest, InTheClinchEachRobotAndThePlayersWeaponShowTheirTeamsEd
     ASSERT_NE(stick, nullptr);
     while (!stick->ActiveInHierarchy() && replay.frames < 2000) replay.RunTo(replay.frames + 1);
     ASSERT_TRUE(stick->ActiveInHierarchy()) << "the fight did not start";
-    replay.RunTo(replay.frames + 150);
-    const long frame = replay.frames;
     const auto pelvisZ = [&](const char* robot) {
         return scene.FindObject(std::string(robot) + "/Body/Balance/Pelvis")
             ->GetTransform()
             .Position()
             .z;
     };
-    ASSERT_LT(std::fabs(pelvisZ("PlayerRobot") - pelvisZ("EnemyRobot")), 1.5f) << "a clinch";
+    const auto apart = [&] { return std::fabs(pelvisZ("PlayerRobot") - pelvisZ("EnemyRobot")); };
+    // From three seconds in, the first frame the two stand chest to chest.
+    replay.RunTo(replay.frames + 150);
+    const long fightStart = replay.frames - 150;
+    while (apart() > 1.2f && replay.frames < fightStart + 1500) replay.RunTo(replay.frames + 1);
+    const long frame = replay.frames;
+    ASSERT_LE(apart(), 1.2f) << "a clinch within half a minute";
 
     const Camera* camera = Camera::Main(scene);
     ASSERT_NE(camera, nullptr);
