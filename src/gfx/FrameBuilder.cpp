@@ -8,6 +8,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/GroupOutline.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleSystem.hpp"
@@ -154,8 +155,22 @@ Mat4 FrameBuilder::ViewProjection(const Vec3& position, const Quat& rotation, fl
     return p * view;
 }
 
-void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out) {
+void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool groupOutlines,
+                             RenderFrame& out) {
     batchIndex_.clear();
+    // The shown group outlines (a robot each), looked up by owner for every mesh below them.
+    groups_.clear();
+    if (groupOutlines)
+        for (GroupOutline* g : scene.FindAll<GroupOutline>())
+            if (g->IsActiveAndEnabled() && std::isfinite(g->width) && g->width > 0)
+                groups_.push_back(g);
+    auto groupOf = [&](const SceneObject& o) -> const GroupOutline* {
+        if (groups_.empty()) return nullptr;
+        for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+            for (const GroupOutline* g : groups_)
+                if (&g->Owner() == &t->Owner()) return g;
+        return nullptr;
+    };
     const Color flash = settings_.flashColor;
     const bool shadowMap = settings_.shadowMapSize > 0;
     Vec3 castLo{1e30f, 1e30f, 1e30f}, castHi{-1e30f, -1e30f, -1e30f};
@@ -196,6 +211,11 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
         Vec3 lo, hi;
         WorldBounds(*mr, lo, hi);
         Outline* outline = outlines ? mr->Owner().GetLiveComponent<Outline>() : nullptr;
+        const GroupOutline* group = outline ? nullptr : groupOf(mr->Owner());
+        if (group && group->minThickness > 0) {
+            const Vec3 e = MeshExtent(*mr);
+            if (std::min({e.x, e.y, e.z}) < group->minThickness) group = nullptr;
+        }
         // A mesh wholly outside the camera's view is not drawn (a software rasteriser would
         // still run every vertex of it); a body's still casts, its shadow may fall in view. An
         // outlined one is kept: its hull reaches some pixels beyond the mesh.
@@ -220,16 +240,36 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, RenderFram
             castLo = {std::min(castLo.x, lo.x), std::min(castLo.y, lo.y), std::min(castLo.z, lo.z)};
             castHi = {std::max(castHi.x, hi.x), std::max(castHi.y, hi.y), std::max(castHi.z, hi.z)};
         }
-        if (Outline* o = outline) {
+        if (drawn && (outline || group)) {
+            const Color lineColor = outline ? outline->color : group->color;
+            const float width = outline ? outline->width : group->width;
             MeshInstance hull = inst;
-            hull.color[0] = o->color.r;
-            hull.color[1] = o->color.g;
-            hull.color[2] = o->color.b;
+            hull.color[0] = lineColor.r;
+            hull.color[1] = lineColor.g;
+            hull.color[2] = lineColor.b;
             hull.color[3] = 1;
             hull.pattern = 0;
-            hull.outlineWidth = std::isfinite(o->width) ? std::clamp(o->width, 0.0f, 64.0f) : 0.0f;
+            hull.outlineWidth = std::isfinite(width) ? std::clamp(width, 0.0f, 64.0f) : 0.0f;
             if (hull.outlineWidth > 0) {
-                out.batches[own].outlines.push_back(hull);
+                // A group's edge is drawn round a coarse stand-in of each of its meshes (a line
+                // a few pixels wide hides the difference): every box of any size round one
+                // unit box scaled to it, the other shapes round their shadow stand-in. Each
+                // mesh lined is one more draw, and a robot is made of boxes of a dozen sizes.
+                std::size_t lineBatch = own;
+                if (!outline && mr->mesh == "box") {
+                    const MeshLibrary::Entry unit = meshes_.Acquire("box", {1, 1, 1});
+                    const Mat4 box = mr->GetTransform().LocalToWorld() *
+                                     Mat4::TRS({}, Quat::Identity(), mr->size * unit.scale.x);
+                    float boxDet = 0;
+                    if (FiniteMatrix(box) && NormalMatrix(box, hull.normal, &boxDet)) {
+                        std::copy(std::begin(box.m), std::end(box.m), hull.model);
+                        det = boxDet;
+                        lineBatch = batchFor(unit.id);
+                    }
+                } else if (!outline) {
+                    lineBatch = batchFor(meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size).id);
+                }
+                out.batches[lineBatch].outlines.push_back(hull);
                 ++out.counts.outlines;
             }
         }
@@ -496,7 +536,7 @@ void FrameBuilder::Build(Scene& scene, Vec2 screen, const ServiceScreens* screen
                 out.lightDirection = root->GetTransform().Forward().Normalized();
                 break;
             }
-        AddMeshes(scene, gameTime, camera->drawOutlines, out);
+        AddMeshes(scene, gameTime, camera->drawOutlines, camera->drawGroupOutlines, out);
         if (!out.shadowMap.enabled) AddShadows(scene, out);
         AddParticles(scene, look, out);
         for (const WorldSpaceUi::Item& w : WorldSpaceUi::Build(scene, *camera, screen)) {

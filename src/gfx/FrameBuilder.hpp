@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/GlyphAtlas.hpp"
 #include "gfx/MeshLibrary.hpp"
@@ -13,6 +14,7 @@ namespace rb {
 
 class Camera;
 class Canvas;
+class GroupOutline;
 class ParticleSystem;
 class RectLayout;
 class Scene;
@@ -68,7 +70,7 @@ class FrameBuilder {
                                float aspect, float nearZ, float farZ);
 
   private:
-    void AddMeshes(Scene& scene, double now, bool outlines, RenderFrame& out);
+    void AddMeshes(Scene& scene, double now, bool outlines, bool groupOutlines, RenderFrame& out);
     void AddSky(const Camera& camera, RenderFrame& out);
     /// A live particle system under a canvas, drawn in the canvas's reference units.
     struct ScreenParticles {
@@ -87,6 +89,7 @@ class FrameBuilder {
     RenderSettings settings_;
     UiPainter painter_;
     std::map<std::pair<int, bool>, std::size_t> batchIndex_;
+    std::vector<const GroupOutline*> groups_;
     int screenParticles_ = 0;
 };
 

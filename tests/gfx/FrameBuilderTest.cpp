@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "GfxScene.hpp"
+#include "platform/render/GroupOutline.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/ui/Button.hpp"
@@ -71,6 +74,59 @@ TEST(FrameBuilderTest, GroupsMeshesAndListsOutlinesTransparencyAndMirrors) {
     EXPECT_FALSE(boxes.mirrored);
     EXPECT_EQ(f.batches[2].meshId, boxes.meshId);
     EXPECT_TRUE(f.batches[3].outlines.empty());
+}
+
+// A group outline edges every mesh below its object in its colour (the nearest group above a
+// mesh decides; a mesh's own shown Outline keeps its own line); nothing outside the group, and
+// nothing while the group is off or the camera leaves group outlines out.
+TEST(FrameBuilderTest, AGroupOutlineEdgesEveryMeshBelowItsObject) {
+    struct Case {
+        const char* what;
+        bool groupOn, cameraDraws;
+        std::map<std::string, float> widths;  // x position's mesh -> outline width
+    };
+    const Case cases[] = {
+        {"shown", true, true, {{"-2", 3}, {"-1", 3}, {"0", 6}, {"1", 1}}},
+        {"group off", false, true, {{"0", 6}, {"1", 1}}},
+        {"camera leaves them out", true, false, {{"0", 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GfxScene s;
+        s.camera->drawGroupOutlines = c.cameraDraws;
+        SceneObject& robot = s.scene.CreateObject("Robot");
+        GroupOutline& group = robot.AddComponent<GroupOutline>();
+        group.color = {0.2f, 0.9f, 1, 1};
+        group.width = 3;
+        group.SetEnabled(c.groupOn);
+        SceneObject& arm = s.Mesh("Arm", "box", {-2, 2, 0}, {0.8f, 0.2f, 0.2f, 1}, &robot);
+        s.Mesh("Hand", "box", {1, 0, 0}, {0.8f, 0.2f, 0.2f, 1}, &arm);  // at x -1
+        s.Mesh("Lit", "box", {2, 0, 0}, {0.8f, 0.2f, 0.2f, 1}, &arm)    // at x 0, its own line
+            .AddComponent<Outline>()
+            .width = 6;
+        SceneObject& shield = s.scene.CreateObject("Shield", &robot);
+        GroupOutline& inner = shield.AddComponent<GroupOutline>();
+        inner.color = {1, 0.8f, 0.3f, 1};
+        inner.width = 1;
+        s.Mesh("Plate", "box", {1, 2, 0}, {0.8f, 0.2f, 0.2f, 1}, &shield);  // at x 1
+        s.Mesh("Outside", "box", {2, 2, 0});
+        RenderFrame& f = s.Build();
+
+        std::map<std::string, float> widths;
+        for (const MeshBatch& b : f.batches)
+            for (const MeshInstance& i : b.outlines) {
+                widths[std::to_string(static_cast<int>(std::lround(i.model[12])))] = i.outlineWidth;
+                if (i.outlineWidth == 3) {
+                    EXPECT_FLOAT_EQ(i.color[1], 0.9f) << "the group's colour";
+                }
+                if (i.outlineWidth == 1) {
+                    EXPECT_FLOAT_EQ(i.color[1], 0.8f) << "the inner group's";
+                }
+            }
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_EQ(f.counts.outlines, static_cast<int>(c.widths.size()));
+        EXPECT_EQ(f.counts.meshes, 5) << "outlines add lines, not meshes";
+    }
 }
 
 TEST(FrameBuilderTest, MeshesWhollyOutsideTheViewAreLeftOutAndBodiesStillCast) {

@@ -21,6 +21,8 @@
 #include "game/GameRuntime.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/GroupOutline.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Button.hpp"
@@ -261,6 +263,92 @@ TEST(GameScreenshotTest, CardsHealthBarsAndTheResultAreDrawnWhereTheLayoutPutsTh
         }
     EXPECT_GT(blank, 20000) << "the card has room round what it holds";
     EXPECT_LE(stained, 4) << "pixels of another colour on the card";
+}
+
+// From three seconds into the scripted player's first fight, the robots chest to chest. Where
+// they overlap on the screen a person still tells them apart, and sees whose weapon is whose:
+// each robot's edge is drawn in its own team's colour round the robot, and the player's fitted
+// weapon shows with the player's edge.
+TEST(GameScreenshotTest, InTheClinchEachRobotAndThePlayersWeaponShowTheirTeamsEdge) {
+    if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    test::TempDir dir;
+    const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");
+    for (const std::string& s : {childStore, replayStore}) Prefs::Open(s).WriteInt("RateUs", 1);
+    Replay replay(replayStore);
+    Scene& scene = replay.game->GetScene();
+    SceneObject* stick = scene.FindObject("JoystickCanv");
+    ASSERT_NE(stick, nullptr);
+    while (!stick->ActiveInHierarchy() && replay.frames < 2000) replay.RunTo(replay.frames + 1);
+    ASSERT_TRUE(stick->ActiveInHierarchy()) << "the fight did not start";
+    const auto pelvisZ = [&](const char* robot) {
+        return scene.FindObject(std::string(robot) + "/Body/Balance/Pelvis")
+            ->GetTransform()
+            .Position()
+            .z;
+    };
+    const auto apart = [&] { return std::fabs(pelvisZ("PlayerRobot") - pelvisZ("EnemyRobot")); };
+    // From three seconds in, the first frame the two stand chest to chest.
+    replay.RunTo(replay.frames + 150);
+    const long fightStart = replay.frames - 150;
+    while (apart() > 1.2f && replay.frames < fightStart + 1500) replay.RunTo(replay.frames + 1);
+    const long frame = replay.frames;
+    ASSERT_LE(apart(), 1.2f) << "a clinch within half a minute";
+
+    const Camera* camera = Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    const auto onScreen = [&](Vec3 world) { return camera->ProjectToScreen(world, {390, 844}); };
+    // The screen box round both robots' parts, and the places of the player's weapon parts.
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    std::map<std::string, std::array<int, 3>> edge;
+    for (const char* robot : {"PlayerRobot", "EnemyRobot"}) {
+        SceneObject* o = scene.FindObject(robot);
+        ASSERT_NE(o, nullptr);
+        const GroupOutline* outline = o->GetComponent<GroupOutline>();
+        ASSERT_NE(outline, nullptr) << robot;
+        edge[robot] = Expected(outline->color);
+        for (MeshRenderer* mr : o->GetComponentsInChildren<MeshRenderer>()) {
+            if (!mr->IsActiveAndEnabled()) continue;
+            const Vec3 p = onScreen(mr->GetTransform().Position());
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    }
+    std::vector<Vec3> weapon;
+    const std::string arm = "PlayerRobot/Body/Balance/Pelvis/Spine/";
+    for (const std::string& slot : {arm + "UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L",
+                                    arm + "UpperArm.R/LowerArm.R/Hand.R/ArmSlot.R"})
+        for (SceneObject* fitted : scene.FindObject(slot)->GetTransform().Children())
+            if (fitted->ActiveInHierarchy())
+                for (MeshRenderer* mr : fitted->GetComponentsInChildren<MeshRenderer>())
+                    if (mr->IsActiveAndEnabled())
+                        weapon.push_back(onScreen(mr->GetTransform().Position()));
+    ASSERT_FALSE(weapon.empty()) << "the scripted player fits a weapon first";
+
+    const std::string log = dir.File("play.log");
+    ASSERT_TRUE(test::Succeeds(test::PlayUnderXvfb() + " --store " + childStore +
+                               " --bot --step 0.02 --shot-at " +
+                               std::to_string((static_cast<double>(frame) - 0.5) * kStep) + ":" +
+                               dir.File("clinch.png") + " >" + log + " 2>&1"))
+        << test::ReadFileBytes(log);
+    const test::PngImage img = test::PngImage::Load(dir.File("clinch.png"));
+    const auto count = [&](const std::array<int, 3>& colour, float cx0, float cy0, float cx1,
+                           float cy1) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(cy0)); y < std::min(img.height, int(cy1)); ++y)
+            for (int x = std::max(0, static_cast<int>(cx0)); x < std::min(img.width, int(cx1)); ++x)
+                if (Distance(img.At(x, y), colour) <= 30) ++n;
+        return n;
+    };
+    // Parts' centres lie inside the robots' outlines: the box is widened by a part's size.
+    for (const auto& [robot, colour] : edge)
+        EXPECT_GE(count(colour, x0 - 40, y0 - 40, x1 + 40, y1 + 40), 400)
+            << robot << "'s edge round the pair (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1
+            << ") at frame " << frame;
+    int weaponEdge = 0;
+    for (const Vec3& w : weapon)
+        weaponEdge = std::max(weaponEdge,
+                              count(edge["PlayerRobot"], w.x - 25, w.y - 25, w.x + 25, w.y + 25));
+    EXPECT_GE(weaponEdge, 15) << "the player's weapon drawn with the player's edge";
 }
 
 // The first counted hit of the scripted player's first fight that the camera sees (no solid part

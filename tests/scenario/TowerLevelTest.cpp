@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fight/AnimationControl.hpp"
 #include "game/Bot.hpp"
@@ -18,6 +20,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectLayout.hpp"
@@ -241,12 +244,15 @@ TEST(TowerLevel, BothRobotsAndTheZoneToPushTowardsStayInViewThroughThePush) {
     SceneObject& hint = t.Object("JoystickCanv/PushBtn/Hint");
     EXPECT_TRUE(test::Person::Where(&hint).y < 844) << "the hint is up as the level starts";
     const char* watched[] = {kPlayerPelvis, "PlayerRobot/Body/Balance/Pelvis/Spine/Head",
-                             kEnemyPelvis, "EnemyRobot/Body/Balance/Pelvis/Spine/Head",
-                             "Arena/Locations/Tower/ZoneMark.Back/Edge"};
+                             kEnemyPelvis, "EnemyRobot/Body/Balance/Pelvis/Spine/Head"};
+    // The four corners of the zone the enemy is pushed into, where they lie on the ground.
+    SceneObject& zone = t.Object("Arena/Locations/Tower/ZoneMark.Back");
+    const Vec3 half = zone.GetComponent<MeshRenderer>()->size * 0.5f;
+    const std::string corners[] = {"near -x", "near +x", "far -x", "far +x"};
     int looked = 0;
     float smallest = 1e9f;  // the player robot's pelvis-to-head height on the screen, pixels
     bool hintDuringPush = false;
-    std::string outside;
+    std::string outside, covered;
     t.look = [&] {
         const Camera* camera = Camera::Main(t.GetScene());
         if (!camera || t.Object("VictoryScreen").ActiveInHierarchy()) return;
@@ -256,21 +262,34 @@ TEST(TowerLevel, BothRobotsAndTheZoneToPushTowardsStayInViewThroughThePush) {
             return camera->ProjectToScreen(t.Object(path).GetTransform().Position(), {390, 844});
         };
         smallest = std::min(smallest, (at(watched[0]) - at(watched[1])).Length());
-        for (const char* path : watched) {
-            const Vec3 p =
-                camera->ProjectToScreen(t.Object(path).GetTransform().Position(), {390, 844});
+        std::vector<std::pair<std::string, Vec3>> seen;
+        for (const char* path : watched) seen.emplace_back(path, at(path));
+        for (int k = 0; k < 4; ++k) {
+            const Vec3 corner = zone.GetTransform().TransformPoint(
+                {k & 1 ? half.x : -half.x, half.y, k & 2 ? -half.z : half.z});
+            seen.emplace_back("the zone's " + corners[k] + " corner",
+                              camera->ProjectToScreen(corner, {390, 844}));
+        }
+        const UiRect hintRect = hint.GetComponent<RectLayout>()->ScreenRect();
+        for (const auto& [what, p] : seen) {
             if (outside.empty() && !(p.z > 0 && p.x > 8 && p.x < 382 && p.y > 8 && p.y < 836))
-                outside = std::string(path) + " at " + std::to_string(p.x) + ", " +
-                          std::to_string(p.y) + " after " + std::to_string(looked) + " frames";
+                outside = what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                          " after " + std::to_string(looked) + " frames";
+            if (covered.empty() && hint.ActiveInHierarchy() && p.x >= hintRect.x &&
+                p.x <= hintRect.x + hintRect.width && p.y >= hintRect.y &&
+                p.y <= hintRect.y + hintRect.height)
+                covered = what + " after " + std::to_string(looked) + " frames";
         }
     };
     t.PlayAsAPerson(TowerLevel::Play::Push, 40);
     ASSERT_EQ(t.Object("VictoryScreen/Result").GetComponent<Text>()->GetText(), "Victory");
     EXPECT_GT(looked, 500);
     EXPECT_EQ(outside, "") << "left the screen";
-    // Big enough to read: the robot from its feet to its head about 100 px tall (the side view
-    // that fits the zone into the screen's width shrinks it to a third of that).
-    EXPECT_GT(smallest, 30) << "pixels from the player's pelvis to its head";
+    EXPECT_EQ(covered, "") << "under the hint";
+    // Big enough to read: the robot from its feet to its head about 150 px tall even while it
+    // walks in, far from the zone (the side view that fits the zone into the screen's width
+    // shrinks it to a fifth of that).
+    EXPECT_GT(smallest, 45) << "pixels from the player's pelvis to its head";
     EXPECT_FALSE(hintDuringPush) << "the hint goes once the player shoves";
 }
 

@@ -16,6 +16,7 @@ void Camera::VisitFields(FieldVisitor& v) {
     v.Field("clearColor", clearColor);
     v.Field("skyColor", skyColor);
     v.Field("drawOutlines", drawOutlines);
+    v.Field("drawGroupOutlines", drawGroupOutlines);
 }
 
 void Camera::SetViewPose(Vec3 position, Quat rotation) {

@@ -45,9 +45,11 @@ class Camera : public ComponentOf<Camera> {
     /// Whether this camera's view shows the Outline hulls (the assembly screen's highlights);
     /// a fight camera leaves them out.
     bool drawOutlines = true;
+    /// Whether this camera's view shows the GroupOutline edges (the robots' team colours).
+    bool drawGroupOutlines = true;
 
     /// Scene fields: "fieldOfView", "nearClip", "farClip", "isMain", "drawOrder",
-    /// "clearColor", "skyColor", "drawOutlines".
+    /// "clearColor", "skyColor", "drawOutlines", "drawGroupOutlines".
     void VisitFields(FieldVisitor& v) override;
 
     /// The main camera: among the live cameras marked isMain, the one with the highest drawOrder

@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 namespace rb {
 namespace {
@@ -46,6 +47,7 @@ void CameraFraming::VisitFields(FieldVisitor& v) {
     v.Field("holdWhile", holdWhile);
     v.Field("reach", reach);
     v.Field("reachSize", reachSize);
+    v.Field("whole", whole);
     v.Field("rotation", rotation);
     v.Field("heightFraction", heightFraction);
     v.Field("maxWidthFraction", maxWidthFraction);
@@ -55,6 +57,7 @@ void CameraFraming::VisitFields(FieldVisitor& v) {
     v.Field("altRotation", altRotation);
     v.Field("altHeightFraction", altHeightFraction);
     v.Field("altCenterY", altCenterY);
+    v.Field("altGroupOutlines", altGroupOutlines);
 }
 
 void CameraFraming::OnEnable() {
@@ -119,6 +122,7 @@ void CameraFraming::OnFrame() {
     const SceneObject* alt = altWhile.Get();
     const bool useAlt = alt && alt->ActiveInHierarchy();
     const Quat rot = Quat::Euler(useAlt ? altRotation : rotation);
+    camera->drawGroupOutlines = !useAlt || altGroupOutlines;
     if (const SceneObject* hold = holdWhile.Get(); placed_ && hold && hold->ActiveInHierarchy()) {
         camera->SetViewPose(position_, rot);
         velocity_ = {};
@@ -145,6 +149,18 @@ void CameraFraming::OnFrame() {
         if (p.y < floorY) continue;
         for (int k = 0; k < 8; ++k)
             points.push_back(p + Vec3{k & 1 ? r : -r, k & 2 ? r : -r, k & 4 ? r : -r});
+    }
+    for (const Ref<SceneObject>& w : whole) {
+        const SceneObject* o = w.Get();
+        if (!anyTarget || !o || !o->ActiveInHierarchy()) continue;
+        const MeshRenderer* mesh = o->GetComponent<MeshRenderer>();
+        if (!mesh) continue;
+        const Vec3 half = mesh->size * 0.5f;
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 p = o->GetTransform().TransformPoint(
+                {k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z});
+            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) points.push_back(p);
+        }
     }
     if (points.empty()) {
         camera->ClearViewPose();

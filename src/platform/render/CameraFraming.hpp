@@ -18,8 +18,9 @@ class Camera;
 /// glides there with a time constant of `smoothTime` seconds of game time, so a walking robot's
 /// bob and a step back do not jolt it. `Shake` adds a short, fading tremble (heavy hits).
 ///
-/// It reads the targets' positions and writes only the camera's view pose: nothing of the game
-/// depends on it. Run it after whatever places the camera's object (later on the same object).
+/// It reads the targets' positions and writes only the camera's view pose and whether it draws
+/// group outlines: nothing of the game depends on it. Run it after whatever places the camera's
+/// object (later on the same object).
 class CameraFraming : public ComponentOf<CameraFraming> {
   public:
     static constexpr const char* kTypeName = "CameraFraming";
@@ -42,6 +43,9 @@ class CameraFraming : public ComponentOf<CameraFraming> {
     /// off by the screen's edge.
     std::vector<Ref<SceneObject>> reach;
     float reachSize = 0.5f;
+    /// Objects kept in view whole: the box of each one's mesh (its MeshRenderer's size, in the
+    /// object's own axes), such as a zone marked on the ground; only while a target is framed.
+    std::vector<Ref<SceneObject>> whole;
     /// Euler angles (degrees) of the view's rotation.
     Vec3 rotation{15, 40, 0};
     /// Share of the screen's height the targets' boxes fill together (0.05..0.95).
@@ -59,6 +63,10 @@ class CameraFraming : public ComponentOf<CameraFraming> {
     Vec3 altRotation{15, 40, 0};
     float altHeightFraction = 0.42f;
     float altCenterY = 0.42f;
+    /// Whether the camera draws the robots' group outlines in the second way of looking (it
+    /// always does in the first): the view down the line sees the robots one above the other,
+    /// which reads apart without them, and leaves the renderer the draws they cost.
+    bool altGroupOutlines = true;
 
     /// Scene fields: every public field above by its name.
     void VisitFields(FieldVisitor& v) override;

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraFraming.hpp"
 #include "platform/render/FluidEmitter.hpp"
+#include "platform/render/GroupOutline.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Outline.hpp"
 #include "platform/render/ParticleRope.hpp"
@@ -25,6 +26,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     AddRenderClass<Camera>(registry);
     AddRenderClass<MeshRenderer>(registry);
     AddRenderClass<Outline>(registry);
+    AddRenderClass<GroupOutline>(registry);
     AddRenderClass<ParticleSystem>(registry);
     AddRenderClass<ParticleRope>(registry);
     AddRenderClass<FluidEmitter>(registry);

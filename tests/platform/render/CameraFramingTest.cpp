@@ -8,6 +8,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/CameraFraming.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace rb {
@@ -117,6 +118,53 @@ TEST(CameraFraming, KeepsTheArenaInViewAndHoldsWhileTheEndScreenIsShown) {
     endScreen.SetActive(false);
     scene.Frame(Clock::kFixedStep);
     EXPECT_TRUE(onScreen(player) && onScreen(enemy));
+}
+
+// A zone marked on the ground, listed whole, is framed corner to corner with the robot, turned
+// as its object is; hidden, or with no robot to frame, it is not.
+TEST(CameraFraming, KeepsAWholeMarkInViewWithTheTargets) {
+    Scene scene;
+    scene.System<Input>().SetScreenSize(390, 844);
+    SceneObject& cam = scene.CreateObject("cam");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = 40;
+    CameraFraming& framing = cam.AddComponent<CameraFraming>();
+    SceneObject& robot = scene.CreateObject("robot");
+    SceneObject& zone = scene.CreateObject("zone");
+    MeshRenderer& mark = zone.AddComponent<MeshRenderer>();
+    mark.size = {3, 0.04f, 4};
+    framing.targets = {Ref<SceneObject>(&robot)};
+    framing.whole = {Ref<SceneObject>(&zone)};
+    framing.rotation = {26, 166, 0};
+    framing.smoothTime = 0;
+    robot.GetTransform().SetPosition({0, 1, 0});
+    zone.GetTransform().SetPosition({0, 0.02f, -9.5f});
+    zone.GetTransform().SetRotation(Quat::Euler(0, 30, 0));
+    scene.Awaken();
+    const auto cornersOnScreen = [&] {
+        int n = 0;
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 c = zone.GetTransform().TransformPoint(
+                {k & 1 ? 1.5f : -1.5f, k & 2 ? 0.02f : -0.02f, k & 4 ? 2.0f : -2.0f});
+            const Vec3 p = camera.ProjectToScreen(c, {390, 844});
+            if (p.z > 0 && p.x >= 0 && p.x <= 390 && p.y >= 0 && p.y <= 844) ++n;
+        }
+        return n;
+    };
+    scene.Frame(Clock::kFixedStep);
+    EXPECT_EQ(cornersOnScreen(), 8);
+    const float withZone = (camera.ViewPosition() - robot.GetTransform().Position()).Length();
+
+    zone.SetActive(false);
+    scene.Frame(Clock::kFixedStep);
+    EXPECT_LT((camera.ViewPosition() - robot.GetTransform().Position()).Length(), withZone * 0.7f)
+        << "the robot alone is framed closer";
+
+    // No robot on the arena: nothing is framed, the camera's object shows its own view.
+    zone.SetActive(true);
+    robot.SetActive(false);
+    scene.Frame(Clock::kFixedStep);
+    EXPECT_FALSE(camera.HasViewPose());
 }
 
 }  // namespace
