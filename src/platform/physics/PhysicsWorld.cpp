@@ -41,7 +41,10 @@ void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 btPersistentManifold* WorldDispatcher::getNewManifold(const btCollisionObject* b0,
                                                       const btCollisionObject* b1) {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-    if (contactDistance > m->getContactBreakingThreshold() && !OneTree(b0, b1))
+    // Only solid pairs of separate trees: a tree's bodies move together, and triggers keep
+    // the distance their report asks for (CollectPairs).
+    const bool solid = b0->getUserIndex() != kSensorObject && b1->getUserIndex() != kSensorObject;
+    if (contactDistance > m->getContactBreakingThreshold() && solid && !OneTree(b0, b1))
         m->setContactBreakingThreshold(contactDistance);
     return m;
 }
