@@ -102,7 +102,21 @@ TEST(RobotPrefab, PartsSlotsSensorsAndGroupsAreLaidOutForTheFight) {
         ASSERT_NE(outline, nullptr) << o->Path();
         EXPECT_FALSE(outline->Enabled()) << o->Path();
     }
-    EXPECT_GE(solids, 20);
+    // Each body of the robot is solid: the other robot and the ground meet every one of them.
+    for (SceneObject* o : Below(r.At("Body"))) {
+        const Rigidbody* body = o->GetComponent<Rigidbody>();
+        if (!body || o == &r.At("Body/Balance")) continue;
+        auto ownerOf = [](const SceneObject* part) {
+            while (part && !part->GetComponent<Rigidbody>()) part = part->Parent();
+            return part ? part->GetComponent<Rigidbody>() : nullptr;
+        };
+        bool solid = false;
+        for (SceneObject* part : Below(*o))
+            for (const Collider* c : part->GetComponents<Collider>())
+                solid = solid || (!c->IsTrigger() && ownerOf(part) == body);
+        EXPECT_TRUE(solid) << o->Path();
+    }
+    EXPECT_GE(solids, 13) << "a solid for each of its 13 bodies at least";
 
     const char* slots[] = {"Spine/UpperArm.L/LowerArm.L/Hand.L/ArmSlot.L",
                            "Spine/UpperArm.R/LowerArm.R/Hand.R/ArmSlot.R",
@@ -120,8 +134,14 @@ TEST(RobotPrefab, PartsSlotsSensorsAndGroupsAreLaidOutForTheFight) {
         EXPECT_TRUE(sensor->GetComponent<Collider>()->IsTrigger()) << sensor->Path();
         EXPECT_EQ(sensor->GetComponent<MeshRenderer>(), nullptr) << "sensors are not drawn";
     }
-    for (SceneObject* sensor : r.sensors)
+    for (SceneObject* sensor : r.sensors) {
         EXPECT_NE(sensor->GetComponent<SphereCollider>(), nullptr) << "a ball round the fist";
+        EXPECT_FALSE(sensor->GetComponent<Collider>()->StaticOnly()) << "it meets the foe";
+    }
+    // The ground sensor and the pelvis's ball (for the tower zones) only need the static world.
+    ASSERT_NE(r.At(kPelvis).GetComponent<SphereCollider>(), nullptr);
+    EXPECT_TRUE(r.At(kPelvis + "/GroundSensor").GetComponent<Collider>()->StaticOnly());
+    EXPECT_TRUE(r.At(kPelvis).GetComponent<SphereCollider>()->StaticOnly());
 
     // The armour groups, in the order the enemy should lose them: the group at position k
     // has more than k pieces, so each one breaks when its turn comes.
@@ -130,8 +150,15 @@ TEST(RobotPrefab, PartsSlotsSensorsAndGroupsAreLaidOutForTheFight) {
         SceneObject& group = r.At(kPelvis + "/" + groups[k]);
         EXPECT_GT(group.GetTransform().ChildCount(), k) << groups[k];
         EXPECT_EQ(group.GetComponent<Collider>(), nullptr) << groups[k];
+        // The plates are solid; small trims have no collider while attached (they would only
+        // add shapes to test) and get a hull when they break off.
+        int solidPieces = 0;
         for (SceneObject* piece : group.GetTransform().Children())
-            EXPECT_NE(piece->GetComponent<Collider>(), nullptr) << piece->Path();
+            for (const Collider* c : piece->GetComponents<Collider>()) {
+                EXPECT_FALSE(c->IsTrigger()) << piece->Path();
+                ++solidPieces;
+            }
+        EXPECT_GE(solidPieces, 1) << groups[k];
     }
 }
 

@@ -17,6 +17,7 @@ Collider::~Collider() {
 
 void Collider::VisitFields(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger_);
+    v.Field("staticOnly", staticOnly_);
     v.Field("center", center_);
     v.Field("material", material_);
     v.Field("dynamicFriction", inline_.dynamicFriction);
@@ -35,6 +36,12 @@ void Collider::OnDisable() {
 void Collider::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
+    ++version_;
+}
+
+void Collider::SetStaticOnly(bool staticOnly) {
+    if (staticOnly_ == staticOnly) return;
+    staticOnly_ = staticOnly;
     ++version_;
 }
 

@@ -42,7 +42,7 @@ class Collider : public Component {
     Collider(const Collider& other);
     ~Collider() override;
 
-    /// Scene fields common to every collider: "isTrigger", "center", "material" (a
+    /// Scene fields common to every collider: "isTrigger", "staticOnly", "center", "material" (a
     /// PhysicsMaterial component), and the inline material used when "material" is not set:
     /// "dynamicFriction", "staticFriction", "bounciness".
     void VisitFields(FieldVisitor& v) override;
@@ -52,6 +52,11 @@ class Collider : public Component {
     /// Trigger flag; switchable at run time (the pair reports a leave if the change ends it).
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
+    /// A trigger that meets only colliders without a body (the ground, zones, walls): it never
+    /// pairs with a moving body nor with a body's trigger, so nothing is tested for it there.
+    /// No effect on a solid collider.
+    bool StaticOnly() const { return staticOnly_; }
+    void SetStaticOnly(bool staticOnly);
     /// Offset of the shape from the object's origin, in the object's local units.
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
@@ -72,7 +77,8 @@ class Collider : public Component {
 
     /// The collider's geometry.
     virtual ColliderShape Shape() const = 0;
-    /// Grows whenever the geometry, centre or trigger flag changes (the world rebuilds then).
+    /// Grows whenever the geometry, centre, trigger or static-only flag changes (the world
+    /// rebuilds then).
     std::uint32_t Version() const { return version_; }
 
     // Engine bookkeeping.
@@ -84,6 +90,7 @@ class Collider : public Component {
 
   private:
     bool isTrigger_ = false;
+    bool staticOnly_ = false;
     Vec3 center_{};
     Ref<PhysicsMaterial> material_;
     PhysicsMaterialValues inline_;

@@ -11,6 +11,7 @@ namespace detail {
 
 /// Which engine objects may pair: the groups' rule, never two parts of one body, and never two
 /// objects of which neither is a trigger nor a dynamic body (nothing would come of it).
+/// A static-only trigger pairs with nothing that belongs to a body.
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -20,7 +21,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     const BodySlot* ba = BodyOf(oa);
     const BodySlot* bb = BodyOf(ob);
     if (ba && ba == bb) return false;
-    bool sensor = oa->getUserIndex() == kSensorObject || ob->getUserIndex() == kSensorObject;
+    const ColliderSlot* sa = oa->getUserIndex() == kSensorObject
+                                 ? static_cast<const ColliderSlot*>(oa->getUserPointer())
+                                 : nullptr;
+    const ColliderSlot* sb = ob->getUserIndex() == kSensorObject
+                                 ? static_cast<const ColliderSlot*>(ob->getUserPointer())
+                                 : nullptr;
+    if ((bb && sa && sa->staticOnly) || (ba && sb && sb->staticOnly)) return false;
+    bool sensor = sa || sb;
     if (sensor && !ownTreeTriggers && ba && bb && ba->tree == bb->tree) return false;
     auto dynamic = [](const btCollisionObject* o) {
         return o->getUserIndex() == kBodyObject && !o->isStaticOrKinematicObject();

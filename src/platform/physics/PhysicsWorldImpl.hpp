@@ -176,7 +176,8 @@ struct ColliderSlot {
     std::vector<const SceneObject*> chain;  // its object and the ones above, below the owner's
     std::uint32_t builtVersion = 0;
     bool trigger = false;
-    Pose rel;  // object pose in the owner's frame; static: world
+    bool staticOnly = false;  // a trigger that pairs with no body (Collider::StaticOnly)
+    Pose rel;                 // object pose in the owner's frame; static: world
     btTransform offset = btTransform::getIdentity();  // shape pose in the owner's frame or world
     std::unique_ptr<btCollisionShape> shape;          // nullptr: no geometry
     std::unique_ptr<btRigidBody> staticBody;          // a static solid
@@ -226,6 +227,7 @@ inline const BodySlot* BodyOf(const btCollisionObject* o) {
 /// Which engine objects may pair: the groups' rule, never two parts of one body, and never two
 /// objects of which neither is a trigger nor a dynamic body (nothing would come of it).
 /// With ownTreeTriggers false, also never a trigger of a body with a collider of its own tree.
+/// A static-only trigger pairs with nothing that belongs to a body.
 struct PairFilter final : btOverlapFilterCallback {
     bool ownTreeTriggers = true;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;

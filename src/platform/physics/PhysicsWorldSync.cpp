@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::Resolve() {
         }
         c.owner = owner;
         c.trigger = trigger;
+        c.staticOnly = trigger && c.collider->StaticOnly();
         c.rel = rel;
         c.offset = ShapePose(rel, c.collider->Center());
         AddParts(c);
