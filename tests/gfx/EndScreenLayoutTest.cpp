@@ -44,7 +44,7 @@ float Lowest(SceneObject& o) {
 
 TEST(EndScreenLayout, TheCardHoldsWhatIsShownClearOfTheButtonsAndTheBarsAreNotDrawn) {
     // With this seed the scripted player soon both wins and loses a level.
-    test::ShippedGame g(test::ShippedGame::InMemory(), 1);
+    test::ShippedGame g(test::ShippedGame::InMemory(), 8);
     g.GetScene().System<Input>().SetScreenSize(390, 844);
     Scene& scene = g.GetScene();
     SceneObject& card = g.Object("VictoryScreen/Card");

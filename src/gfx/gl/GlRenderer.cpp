@@ -556,11 +556,14 @@ struct GlRenderer::Impl {
         }
     }
 
-    /// Outline hulls: their back faces only, under the meshes drawn next.
+    /// Outline hulls: their back faces only, after the meshes, so the depth test throws away
+    /// every hull pixel a mesh covers and only the rim beyond the silhouettes is shaded.
     void DrawOutlines(const RenderFrame& frame, Stats& stats) {
         glUniform1f(meshOutline, 1.0f);
         glCullFace(GL_FRONT);
         DrawBatches(frame, &MeshBatch::outlines, &BatchRanges::outlines, stats);
+        glCullFace(GL_BACK);
+        glUniform1f(meshOutline, 0.0f);
     }
 
     void DrawOpaque(const RenderFrame& frame, Stats& stats) {
@@ -743,8 +746,8 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
     if (frame.hasCamera) {
         m.DrawSky(frame, stats);
         m.UseMeshProgram(frame, width, height);
-        m.DrawOutlines(frame, stats);
         m.DrawOpaque(frame, stats);
+        m.DrawOutlines(frame, stats);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         m.DrawShadows(frame, stats);

@@ -11,6 +11,7 @@ void PhysicsStepping::VisitFields(FieldVisitor& v) {
     v.Field("firstPartShare", firstPartShare);
     v.Field("solverIterations", solverIterations);
     v.Field("contactDistance", contactDistance);
+    v.Field("boundsMargin", boundsMargin);
 }
 
 void PhysicsStepping::OnCreate() {
@@ -20,6 +21,7 @@ void PhysicsStepping::OnCreate() {
     world.SetFirstPartShare(firstPartShare);
     world.SetSolverIterations(solverIterations);
     world.SetContactDistance(contactDistance);
+    world.SetBoundsMargin(boundsMargin);
 }
 
 }  // namespace rb

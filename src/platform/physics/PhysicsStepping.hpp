@@ -6,8 +6,9 @@ namespace rb {
 
 /// Scene-wide stepping of the physics world, placed once in a scene: when created it sets the
 /// world's engine steps per fixed step (PhysicsWorld::SetSubsteps), the first part's share,
-/// the solver iterations, the contact distance and whether triggers pair with their own body
-/// tree. A scene without one keeps one part per step, the world's defaults and every pair.
+/// the solver iterations, the contact distance, the bounds margin and whether triggers pair with
+/// their own body tree. A scene without one keeps one part per step, the world's defaults and every
+/// pair.
 class PhysicsStepping : public ComponentOf<PhysicsStepping> {
   public:
     static constexpr const char* kTypeName = "PhysicsStepping";
@@ -24,9 +25,12 @@ class PhysicsStepping : public ComponentOf<PhysicsStepping> {
     /// How far apart solid contacts are kept (PhysicsWorld::SetContactDistance); 0: the
     /// engine's own.
     float contactDistance = 0;
+    /// How far the bounding boxes of bodies' solid colliders reach past their shapes
+    /// (PhysicsWorld::SetBoundsMargin); 0 by default.
+    float boundsMargin = 0;
 
-    /// Scene fields "substeps", "ownTreeTriggers", "firstPartShare", "solverIterations" and
-    /// "contactDistance".
+    /// Scene fields "substeps", "ownTreeTriggers", "firstPartShare", "solverIterations",
+    /// "contactDistance" and "boundsMargin".
     void VisitFields(FieldVisitor& v) override;
     /// Applies them to the scene's physics world.
     void OnCreate() override;

@@ -49,9 +49,40 @@ void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 btPersistentManifold* WorldDispatcher::getNewManifold(const btCollisionObject* b0,
                                                       const btCollisionObject* b1) {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-    if (contactDistance > m->getContactBreakingThreshold())
+    // Only solid pairs of separate trees: a tree's bodies move together, and triggers keep
+    // the distance their report asks for (CollectPairs).
+    const bool solid = b0->getUserIndex() != kSensorObject && b1->getUserIndex() != kSensorObject;
+    if (contactDistance > m->getContactBreakingThreshold() && solid && !OneTree(b0, b1))
         m->setContactBreakingThreshold(contactDistance);
     return m;
+}
+
+bool OneTree(const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getUserIndex() == kBodyObject && b->getUserIndex() == kBodyObject &&
+           static_cast<const BodySlot*>(a->getUserPointer())->tree ==
+               static_cast<const BodySlot*>(b->getUserPointer())->tree;
+}
+
+btCollisionAlgorithm* WorldDispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
+                                                     const btCollisionObjectWrapper* b,
+                                                     btPersistentManifold* manifold,
+                                                     ebtDispatcherQueryType query) {
+    const int type = a->getCollisionShape()->getShapeType();
+    if (contactDistance > 0 && distanceTest && query == BT_CONTACT_POINT_ALGORITHMS &&
+        type == b->getCollisionShape()->getShapeType() &&
+        (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE)) {
+        const btCollisionObject* oa = a->getCollisionObject();
+        const btCollisionObject* ob = b->getCollisionObject();
+        if (oa->getUserIndex() == kBodyObject && ob->getUserIndex() == kBodyObject &&
+            static_cast<const BodySlot*>(oa->getUserPointer())->tree !=
+                static_cast<const BodySlot*>(ob->getUserPointer())->tree) {
+            btCollisionAlgorithmConstructionInfo info;
+            info.m_dispatcher1 = this;
+            info.m_manifold = manifold;
+            return distanceTest->CreateCollisionAlgorithm(info, a, b);
+        }
+    }
+    return btCollisionDispatcher::findAlgorithm(a, b, manifold, query);
 }
 
 }  // namespace detail
@@ -68,6 +99,8 @@ PhysicsWorld::Impl::Impl() {
     info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     gContactAddedCallback = &CombineMaterials;
     dispatcher.setNearCallback(&NearPair);
+    dispatcher.distanceTest = config.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                                                     CONVEX_HULL_SHAPE_PROXYTYPE);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -186,6 +219,24 @@ float PhysicsWorld::ContactDistance() const {
 
 void PhysicsWorld::SetContactDistance(float distance) {
     impl_->dispatcher.contactDistance = Sane(distance, 0, 0.5f, 0);
+}
+
+float PhysicsWorld::BoundsMargin() const {
+    return static_cast<float>(impl_->boundsMargin);
+}
+
+void PhysicsWorld::SetBoundsMargin(float margin) {
+    Impl& m = *impl_;
+    const btScalar reach = Sane(margin, 0, 0.5f, 0);
+    if (reach == m.boundsMargin) return;
+    m.boundsMargin = reach;
+    // Compound shapes keep their children's boxes: the bodies are built anew.
+    for (auto& [id, c] : m.colliders)
+        if (c->built && c->owner && !c->trigger) {
+            c->reach = reach;
+            c->owner->shapeDirty = true;
+            m.dirty = true;
+        }
 }
 
 bool PhysicsWorld::OwnTreeTriggers() const {

@@ -81,9 +81,18 @@ class PhysicsWorld : public SceneSystem {
     /// contact between them (0 by default: the engine's own, a small share of the shapes'
     /// size; clamped to 0..0.5). A contact found before the shapes touch lets the solver stop
     /// them as they meet instead of after they have sunk in. It applies to contacts made from
-    /// then on; a larger one means more contact points to solve.
+    /// then on; a larger one means more contact points to solve. While it is set, two boxes
+    /// or two spheres of separate body trees are tested by distance (the engine's own tests
+    /// of such pairs find only points inside each other).
     float ContactDistance() const;
     void SetContactDistance(float distance);
+    /// How far (world units) the bounding box of every solid collider of a body reaches past
+    /// its shape (0 by default; clamped to 0..0.5). Shapes are tested against each other only
+    /// where their boxes overlap, so two closer than twice this are tested before they touch:
+    /// with a contact distance, they get their contacts early. A larger one means more pairs
+    /// to test.
+    float BoundsMargin() const;
+    void SetBoundsMargin(float margin);
     /// Whether trigger colliders pair with colliders of their own body tree: the bodies nested
     /// in one another on one hierarchy, as a ragdoll's limbs are (true by default). Off, such
     /// pairs are never made, so they cost no collision test and report no events: for scenes

@@ -59,21 +59,21 @@ std::unique_ptr<btCollisionShape> BuildShape(ColliderShape d, Vec3 scale,
         case ColliderShape::Kind::Box: {
             Vec3 half = Vec3::Scale(d.size, s) * 0.5f;
             float smallest = std::min({half.x, half.y, half.z});
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            auto box = std::make_unique<ReachingBox>(ToBt(half));
             box->setMargin(Clamp(smallest * 0.25f, 1e-4f, 0.04f));
             return box;
         }
         case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(
+            return std::make_unique<Reaching<btSphereShape>>(
                 std::max(d.radius * std::max({s.x, s.y, s.z}), 1e-4f));
         case ColliderShape::Kind::Capsule: {
             int a = d.axis;
             float r = d.radius * std::max(axisScale((a + 1) % 3), axisScale((a + 2) % 3));
             r = std::max(r, 1e-4f);
             float cyl = std::max(d.height * axisScale(a) - 2 * r, 0.0f);
-            if (a == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
-            if (a == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
-            return std::make_unique<btCapsuleShape>(r, cyl);
+            if (a == 0) return std::make_unique<Reaching<btCapsuleShapeX>>(r, cyl);
+            if (a == 2) return std::make_unique<Reaching<btCapsuleShapeZ>>(r, cyl);
+            return std::make_unique<Reaching<btCapsuleShape>>(r, cyl);
         }
         case ColliderShape::Kind::ConvexMesh: {
             if (points.empty()) return nullptr;
@@ -117,6 +117,7 @@ void PhysicsWorld::Impl::RemoveParts(ColliderSlot& c) {
 }
 
 void PhysicsWorld::Impl::AddParts(ColliderSlot& c) {
+    c.reach = c.owner && !c.trigger ? boundsMargin : 0;
     if (!c.shape) return;
     if (c.trigger) {
         c.sensor = std::make_unique<btCollisionObject>();

@@ -183,6 +183,7 @@ struct ColliderSlot {
     std::unique_ptr<btRigidBody> staticBody;          // a static solid
     std::unique_ptr<btCollisionObject> sensor;        // a trigger
     PhysicsMaterialValues material;
+    btScalar reach = 0;  // how far its bounding box reaches past its shape (see Reaching)
 };
 
 struct JointSlot {
@@ -232,6 +233,9 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Whether two engine objects are bodies of one body tree.
+bool OneTree(const btCollisionObject* a, const btCollisionObject* b);
+
 /// The dispatcher, which can leave the pairs of trigger colliders out of a part of a step.
 struct WorldDispatcher final : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -243,6 +247,17 @@ struct WorldDispatcher final : btCollisionDispatcher {
     /// The engine's manifold, kept up to contactDistance when that is the larger.
     btPersistentManifold* getNewManifold(const btCollisionObject* b0,
                                          const btCollisionObject* b1) override;
+    /// The distance test (GJK) the world's configuration uses for convex pairs.
+    btCollisionAlgorithmCreateFunc* distanceTest = nullptr;
+    /// The engine's algorithm for a pair, except for two boxes or two spheres of separate body
+    /// trees while a contact distance is set: the engine's tests of those find only points
+    /// inside each other, so they get the distance test, which finds them within the
+    /// contact distance too. Pairs of one tree keep the engine's test: they move together,
+    /// and the distance test costs more.
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a,
+                                        const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* manifold,
+                                        ebtDispatcherQueryType query) override;
 };
 
 /// The narrowphase of one broadphase pair: the engine's, except for a trigger pair in a part
@@ -254,6 +269,34 @@ void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
 /// it whenever it adds or refreshes a point, so a swapped material holds from the next step.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int);
+
+/// An engine shape whose bounding box reaches past the shape by its collider's reach. The
+/// broadphase and the compound shapes test pairs by these boxes, so two bodies' shapes closer
+/// than their reaches are tested, and get their contacts, before they touch.
+template <class Base>
+struct Reaching : Base {
+    using Base::Base;
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        Base::getAabb(t, lo, hi);
+        if (auto* c = static_cast<const ColliderSlot*>(this->getUserPointer())) {
+            const btVector3 r(c->reach, c->reach, c->reach);
+            lo -= r;
+            hi += r;
+        }
+    }
+};
+
+/// A box with a reach. It answers getPlane itself: the engine's inline one reads a plane it
+/// leaves unset where the compiler cannot see it is filled.
+struct ReachingBox final : Reaching<btBoxShape> {
+    using Reaching::Reaching;
+    void getPlane(btVector3& normal, btVector3& support, int i) const override {
+        btVector4 plane(0, 0, 0, 0);
+        getPlaneEquation(plane, i);
+        normal = btVector3(plane.getX(), plane.getY(), plane.getZ());
+        support = localGetSupportingVertex(-normal);
+    }
+};
 
 /// The engine shape of a collider (its sizes cut back to sane values, scaled by the object's
 /// world scale), or nullptr when it has no geometry.
@@ -291,6 +334,7 @@ struct PhysicsWorld::Impl {
     MeshPointSource meshSource;
     int substeps = 1;
     float firstPartShare = 0;
+    btScalar boundsMargin = 0;  // the reach of every solid collider of a body
 
     Impl();
     ~Impl();

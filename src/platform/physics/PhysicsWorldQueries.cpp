@@ -19,7 +19,9 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return includeTriggers || o->getUserIndex() != kSensorObject;
     }
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (!ThroughShapeBox(r)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -27,6 +29,29 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
                      ? r.m_hitNormalLocal
                      : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
+    }
+    // The engine's ray test of a convex shape is approximate near its surface; only the
+    // bounding box test in front of it kept that from showing. With a bounds margin the boxes
+    // reach farther, so a hit counts only where the ray meets the shape's own box.
+    bool ThroughShapeBox(const btCollisionWorld::LocalRayResult& r) const {
+        const btCollisionObject* o = r.m_collisionObject;
+        const btCollisionShape* shape = o->getCollisionShape();
+        btTransform pose = o->getWorldTransform();
+        if (shape->isCompound()) {
+            const int i = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (i < 0 || i >= compound->getNumChildShapes()) return true;
+            pose = pose * compound->getChildTransform(i);
+            shape = compound->getChildShape(i);
+        }
+        auto* c = static_cast<const ColliderSlot*>(shape->getUserPointer());
+        if (!c || c->reach <= 0) return true;
+        btVector3 lo, hi;
+        shape->getAabb(pose, lo, hi);
+        const btVector3 r3(c->reach, c->reach, c->reach);
+        btScalar param = 1;
+        btVector3 normal;
+        return btRayAabb(from, to, lo + r3, hi - r3, param, normal);
     }
 };
 
@@ -74,6 +99,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     btVector3 to = ToBt(origin + dir * length);
     NearestRay cb;
     cb.includeTriggers = includeTriggers;
+    cb.from = from;
+    cb.to = to;
     m.world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     const btCollisionObject* o = cb.m_collisionObject;

@@ -358,4 +358,78 @@ TEST(Rigidbody, AContactDistanceStopsAFastBodyBeforeItSinksIn) {
     EXPECT_LT(with, 0.005f);
 }
 
+// A body driven at 3 units per second at another body moves 0.06 per step. Its deepest sinking
+// into the other, by shape pair and setting: the engine's box and sphere pair tests find only
+// points inside, so those pairs stop early only by the distance test a contact distance brings;
+// a collider offset on its body is tested only where its bounding box meets the other's, so it
+// stops early only with a bounds margin.
+TEST(Rigidbody, ABodyDrivenAtAnotherStopsAtItsSurfaceWithAContactDistanceAndBoundsMargin) {
+    enum class Mover { Box, Ball, OffsetBox };
+    struct Case {
+        const char* name;
+        Mover mover;
+        float distance, margin;
+        bool stopsAtSurface;
+    };
+    for (const Case& c : {Case{"box, engine's own", Mover::Box, 0, 0, false},
+                          Case{"box", Mover::Box, 0.1f, 0.05f, true},
+                          Case{"ball, engine's own", Mover::Ball, 0, 0, false},
+                          Case{"ball", Mover::Ball, 0.1f, 0.05f, true},
+                          Case{"offset box, no margin", Mover::OffsetBox, 0.1f, 0, false},
+                          Case{"offset box", Mover::OffsetBox, 0.1f, 0.05f, true}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        s.World().SetContactDistance(c.distance);
+        s.World().SetBoundsMargin(c.margin);
+        // The other body: its face towards the mover at x = -0.5.
+        SceneObject& wall = s.scene.CreateObject("wall");
+        if (c.mover == Mover::Ball)
+            wall.AddComponent<SphereCollider>().SetRadius(0.5f);
+        else
+            wall.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        s.Body(wall, true);
+        // The mover, 0.2 deep along x, starts 0.333 away from that face.
+        SceneObject& mover = s.scene.CreateObject("mover");
+        mover.GetTransform().SetPosition({-0.5f - 0.2f - 0.333f, 0, 0});
+        if (c.mover == Mover::Ball) {
+            mover.AddComponent<SphereCollider>().SetRadius(0.2f);
+        } else if (c.mover == Mover::Box) {
+            mover.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        } else {
+            SceneObject& plate = s.Box("plate", {0, 0.1f, 0}, {0.4f, 0.4f, 0.4f}, &mover);
+            plate.GetTransform().SetLocalPosition({0, 0.1f, 0});
+        }
+        Rigidbody& body = s.Body(mover, false, 1, false);
+        float sunk = 0;
+        for (int i = 0; i < 20; ++i) {
+            body.SetVelocity({3, 0, 0});
+            s.Step(1);
+            sunk = std::max(sunk, mover.GetTransform().Position().x + 0.2f + 0.5f);
+        }
+        if (c.stopsAtSurface)
+            EXPECT_LT(sunk, 0.005f);
+        else
+            EXPECT_GT(sunk, 0.02f);
+    }
+}
+
+// A ray that passes just beside a box misses it, whatever the bounds margin: the margin widens
+// the box the engine culls by, not what a ray can hit. (The ray grazes an edge of the box; the
+// engine's own ray test of a box there is off by about 0.005.)
+TEST(Rigidbody, ARayPassingBesideABodysBoxMissesItWithABoundsMargin) {
+    for (float margin : {0.0f, 0.03f}) {
+        SCOPED_TRACE(margin);
+        PhysicsScene s;
+        s.World().SetBoundsMargin(margin);
+        SceneObject& body = s.scene.CreateObject("body");
+        s.Box("slot", {0.12f, 0.195f, 0.07f}, {0.16f, 0.2f, 0.1f}, &body);
+        s.Body(body, true);
+        s.Step(1);
+        const Vec3 from{3.474f, 1.967f, 3.478f}, along{-0.6734f, -0.3372f, -0.6579f};
+        const std::optional<RaycastHit> hit = s.World().Raycast(from, along, 100, false);
+        EXPECT_FALSE(hit) << "hit at " << hit->point.x << ", " << hit->point.y << ", "
+                          << hit->point.z;
+    }
+}
+
 }  // namespace rb
