@@ -29,16 +29,20 @@ void TowerTrigger::OnCreate() {
 }
 
 void TowerTrigger::OnTriggerEnter(Collider& other) {
-    if (SceneObject* screen = victoryScreen.Get()) screen->SetActive(true);
+    // Only a robot's own body decides the level. Anything else that drifts in (a limb, a piece
+    // knocked off in an ordinary fight) must not raise the end screen: shown without a result it
+    // offers no button, and the player could never leave it.
     const SceneObject& entered = other.Owner();
-    if (entered.CompareTag("Player")) {
+    const bool playerLost = entered.CompareTag("Player");
+    if (!playerLost && !entered.CompareTag("Enemy")) return;
+    if (SceneObject* screen = victoryScreen.Get()) screen->SetActive(true);
+    if (playerLost) {
         ShowResult("FailedText");
-        Decided();
-    } else if (entered.CompareTag("Enemy")) {
+    } else {
         AdvanceLevel();
         ShowResult("VictoryText");
-        Decided();
     }
+    Decided();
 }
 
 void TowerTrigger::DeactiveWalking() {

@@ -36,7 +36,8 @@ class TowerTrigger : public ComponentOf<TowerTrigger> {
     void VisitFields(FieldVisitor& v) override;
     /// Records the start places and looks up `animControl`.
     void OnCreate() override;
-    /// Decides the tower level.
+    /// Decides the tower level when a robot's own body (tagged "Player" or "Enemy") enters;
+    /// any other collider is ignored.
     void OnTriggerEnter(Collider& other) override;
 
   private:

@@ -188,8 +188,14 @@ TEST_P(TowerResults, TheRobotThatEntersLosesAndBothGoBackToTheirPlaces) {
         mover->AddComponent<BoxCollider>();
         mover->AddComponent<Rigidbody>().SetKinematic(true);
     }
-    ASSERT_TRUE(stage.Push(*mover, [&] { return stage.screen->ActiveSelf(); }))
-        << "every entry shows the end screen";
+    if (c.entrant == Entrant::Other) {
+        // Through the zone and out at the far side.
+        ASSERT_TRUE(stage.Push(*mover, [&] { return mover->GetTransform().Position().z > 12; }));
+        EXPECT_FALSE(stage.screen->ActiveSelf()) << "an end screen with no result on it";
+    } else {
+        ASSERT_TRUE(stage.Push(*mover, [&] { return stage.screen->ActiveSelf(); }))
+            << "a robot's entry shows the end screen";
+    }
 
     if (c.after) {
         EXPECT_EQ(stage.fx.prefs.ReadInt("LevelNumber"), *c.after);

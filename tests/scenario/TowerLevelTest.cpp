@@ -97,8 +97,8 @@ double TowerLevel::PlayAsAPerson(Play play, double seconds) {
     const double took = Time() - start;
     finger.Lift();
     person.Finish();
-    // The end screen comes up as the first piece of the robot enters the zone, the result
-    // as its pelvis follows.
+    // The end screen comes up with its result as the robot's pelvis enters the zone; give the
+    // result a moment all the same.
     Text* result = Object("VictoryScreen/Result").GetComponent<Text>();
     if (Bot::See(*game) != Bot::Phase::Fight)
         person.WaitFor([&] { return !result->GetText().empty(); }, 2);
