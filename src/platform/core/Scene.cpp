@@ -81,6 +81,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void Scene::Attach(SceneObject& object, SceneObject* parent) {
+    object.transform_.Invalidate();
     if (parent) {
         object.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object);
@@ -94,6 +95,7 @@ void Scene::Attach(SceneObject& object, SceneObject* parent) {
 void Scene::Detach(SceneObject& object) {
     auto& list = object.transform_.parent_ ? object.transform_.parent_->children_ : roots_;
     std::erase(list, &object);
+    object.transform_.Invalidate();
     object.transform_.parent_ = nullptr;
     orderDirty_ = true;
 }
