@@ -457,6 +457,15 @@ void Scene::Frame(double realDelta) {
     auto liveAndStarted = [](Component* c) {
         return c->live_ && c->started_ && !c->pendingDestroy_;
     };
+    // The per-step hooks run for every component, most of them the empty default: call them
+    // directly and go through Guard only to log a failure, which Guard does by rethrowing it.
+    auto hook = [](Component* c, const char* name, void (Component::*fn)()) {
+        try {
+            (c->*fn)();
+        } catch (const std::exception&) {
+            Guard(c, name, [] { throw; });
+        }
+    };
 
     std::vector<Component*> snap = Order();
     for (Component* c : snap)
@@ -473,7 +482,7 @@ void Scene::Frame(double realDelta) {
         clock_.SetInFixedStep(true);
         snap = Order();
         for (Component* c : snap)
-            if (liveAndStarted(c)) Guard(c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
+            if (liveAndStarted(c)) hook(c, "OnPhysicsStep", &Component::OnPhysicsStep);
         systems.clear();
         for (auto& [t, s] : systems_) systems.push_back(s.get());
         for (SceneSystem* s : systems)
@@ -483,7 +492,7 @@ void Scene::Frame(double realDelta) {
 
     snap = Order();
     for (Component* c : snap)
-        if (liveAndStarted(c)) Guard(c, "OnFrame", [c] { c->OnFrame(); });
+        if (liveAndStarted(c)) hook(c, "OnFrame", &Component::OnFrame);
 
     RunDelayedCalls();
     RunRoutines();
