@@ -81,6 +81,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void Scene::Attach(SceneObject& object, SceneObject* parent) {
+    object.transform_.Invalidate();
     if (parent) {
         object.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&object);
@@ -94,6 +95,7 @@ void Scene::Attach(SceneObject& object, SceneObject* parent) {
 void Scene::Detach(SceneObject& object) {
     auto& list = object.transform_.parent_ ? object.transform_.parent_->children_ : roots_;
     std::erase(list, &object);
+    object.transform_.Invalidate();
     object.transform_.parent_ = nullptr;
     orderDirty_ = true;
 }
@@ -455,6 +457,15 @@ void Scene::Frame(double realDelta) {
     auto liveAndStarted = [](Component* c) {
         return c->live_ && c->started_ && !c->pendingDestroy_;
     };
+    // The per-step hooks run for every component, most of them the empty default: call them
+    // directly and go through Guard only to log a failure, which Guard does by rethrowing it.
+    auto hook = [](Component* c, const char* name, void (Component::*fn)()) {
+        try {
+            (c->*fn)();
+        } catch (const std::exception&) {
+            Guard(c, name, [] { throw; });
+        }
+    };
 
     std::vector<Component*> snap = Order();
     for (Component* c : snap)
@@ -471,7 +482,7 @@ void Scene::Frame(double realDelta) {
         clock_.SetInFixedStep(true);
         snap = Order();
         for (Component* c : snap)
-            if (liveAndStarted(c)) Guard(c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
+            if (liveAndStarted(c)) hook(c, "OnPhysicsStep", &Component::OnPhysicsStep);
         systems.clear();
         for (auto& [t, s] : systems_) systems.push_back(s.get());
         for (SceneSystem* s : systems)
@@ -481,7 +492,7 @@ void Scene::Frame(double realDelta) {
 
     snap = Order();
     for (Component* c : snap)
-        if (liveAndStarted(c)) Guard(c, "OnFrame", [c] { c->OnFrame(); });
+        if (liveAndStarted(c)) hook(c, "OnFrame", &Component::OnFrame);
 
     RunDelayedCalls();
     RunRoutines();

@@ -4,19 +4,46 @@
 
 namespace rb {
 
+void Transform::Invalidate() {
+    if (!cached_) return;
+    cached_ = 0;
+    for (SceneObject* c : children_) c->GetTransform().Invalidate();
+}
+
 Vec3 Transform::Position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (!parent_) {
+        cached_ |= kPosition;  // marks the subtree as worth invalidating
+        return localPosition_;
+    }
+    if (!(cached_ & kPosition)) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        cached_ |= kPosition;
+    }
+    return worldPosition_;
 }
 
 Quat Transform::Rotation() const {
-    if (!parent_) return localRotation_;
-    return (parent_->Rotation() * localRotation_).Normalized();
+    if (!parent_) {
+        cached_ |= kRotation;  // marks the subtree as worth invalidating
+        return localRotation_;
+    }
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = (parent_->Rotation() * localRotation_).Normalized();
+        cached_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    return Vec3::Scale(parent_->LossyScale(), localScale_);
+    if (!parent_) {
+        cached_ |= kScale;  // marks the subtree as worth invalidating
+        return localScale_;
+    }
+    if (!(cached_ & kScale)) {
+        worldScale_ = Vec3::Scale(parent_->LossyScale(), localScale_);
+        cached_ |= kScale;
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -32,10 +59,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
 void Transform::SetRotation(Quat r) {
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * r).Normalized() : r.Normalized();
+    Invalidate();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {

@@ -11,19 +11,38 @@ class SceneObject;
 /// Position, rotation and scale of a scene object relative to its parent, with the world pose
 /// derived on demand. Children are kept in order. Re-parenting goes through SceneObject so the
 /// lifecycle follows the change of active-in-hierarchy.
+///
+/// The world position, rotation and scale are cached: a deep object asks its parents many times
+/// per step, and each ask used to walk the whole chain again. The cached values come from the
+/// same arithmetic as a fresh walk, so they are bit for bit what the walk would give. Any local
+/// change or re-parenting drops the caches of the object and everything below it.
 class Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
+    void SetLocalRotation(Quat r) {
+        localRotation_ = r.Normalized();
+        Invalidate();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
     /// Local rotation as Euler angles in degrees (see Quat for the order).
     Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) {
+        localRotation_ = Quat::Euler(deg);
+        Invalidate();
+    }
 
     /// World position.
     Vec3 Position() const;
@@ -61,12 +80,21 @@ class Transform {
   private:
     friend class SceneObject;
     friend class Scene;
+    enum : unsigned char { kPosition = 1, kRotation = 2, kScale = 4 };
+    /// Drops the cached world pose here and below. A node with nothing cached has nothing
+    /// cached below it either (a child's cache is only filled after its parent's), so the walk
+    /// stops there.
+    void Invalidate();
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable unsigned char cached_ = 0;
 };
 
 }  // namespace rb
