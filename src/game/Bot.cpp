@@ -10,6 +10,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectLayout.hpp"
 
 namespace rb {
@@ -28,6 +29,11 @@ constexpr float kReach = 1.3f;
 // The tower's rhythm: frames the stick is leaned, then frames around the tap of the push button.
 constexpr int kLeanFrames = 24;
 constexpr int kShoveGap = 3;
+// Frames of trading punches without the enemy's bar going down after which the bot takes the
+// fight for stuck (one robot riding on the other, or both locked with no fist landing), and the
+// frames it then pulls the stick away for, about a step and a half back.
+constexpr int kStuckFrames = 200;
+constexpr int kStepBackFrames = 12;
 const std::string kNone;
 
 }  // namespace
@@ -180,6 +186,9 @@ void Bot::Fight() {
         Push(*stick, d);
         return;
     }
+    // A person watches the enemy's bar: when four seconds of the fight have not moved it, the
+    // thumb pulls back for a moment and leans in again, so the robots come apart and meet anew.
+    if (StuckStepsBack(*stick, d)) return;
     // Now and then the bot lets go for half a second: the robot guards while nobody touches it.
     if (finger_.Touching() && Draw() % 150 == 0) {
         finger_.Lift();
@@ -191,6 +200,25 @@ void Bot::Fight() {
     // keep the guard up and no punch would count. Far away it leans fully, in reach a little.
     const float lean = std::fabs(d) > kReach ? 0.5f : 0.2f;
     finger_.SlideTo({c.x + (d > 0 ? -lean : lean) * stick->width, c.y});
+}
+
+bool Bot::StuckStepsBack(const UiRect& stick, float d) {
+    SceneObject* bar = Shown(kEnemyBar);
+    const Image* image = bar ? bar->GetComponent<Image>() : nullptr;
+    if (!image) return false;
+    const float fill = image->FillAmount();
+    if (fill != enemyBar_) {
+        enemyBar_ = fill;
+        framesWithoutHit_ = 0;
+        return false;
+    }
+    if (++framesWithoutHit_ <= kStuckFrames) return false;
+    framesWithoutHit_ = 0;
+    const Vec2 c = stick.Center();
+    if (!finger_.Touching()) finger_.Press(c);
+    finger_.SlideTo({c.x + (d > 0 ? 0.5f : -0.5f) * stick.width, c.y});
+    finger_.Rest(kStepBackFrames);
+    return true;
 }
 
 void Bot::Push(const UiRect& stick, float d) {

@@ -49,6 +49,8 @@ class Bot {
     void Fight();
     // The tower level: drives towards the enemy with the stick held fully over.
     void Push(const UiRect& stick, float d);
+    // Steps back from a fight whose enemy bar has stood still too long; true when it did.
+    bool StuckStepsBack(const UiRect& stick, float d);
     void EndScreen();
     SceneObject* Shown(const char* path) const;
 
@@ -62,6 +64,9 @@ class Bot {
     bool onEndScreen_ = false;
     // The loadout of the last level and the one being fitted now (card tags).
     std::string lastArm_, lastLeg_, arm_, leg_;
+    // The enemy's bar as last seen in the fight, and the frames since it last went down.
+    float enemyBar_ = 1.0f;
+    int framesWithoutHit_ = 0;
 };
 
 }  // namespace rb

@@ -23,6 +23,8 @@ inline constexpr const char* kResult = "VictoryScreen/Result";
 inline constexpr const char* kNext = "VictoryScreen/Next";
 inline constexpr const char* kGet = "VictoryScreen/Get";
 inline constexpr const char* kNoThanks = "VictoryScreen/Get/NoThanks";
+// The enemy's health bar over its robot, the one the fight is won on.
+inline constexpr const char* kEnemyBar = "EnemyHealth/Frame/Bar";
 inline constexpr const char* kPlayerPelvis = "PlayerRobot/Body/Balance/Pelvis";
 inline constexpr const char* kEnemyPelvis = "EnemyRobot/Body/Balance/Pelvis";
 

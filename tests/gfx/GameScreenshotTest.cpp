@@ -357,10 +357,11 @@ TEST(GameScreenshotTest, InTheClinchEachRobotAndThePlayersWeaponShowTheirTeamsEd
 // gathers round the point where the camera sees the contact, and was not there a frame earlier.
 TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
     // A run whose first fight has a counted hit in the camera's sight (the window's bot waits on
-    // the end screens, so later fights are not at the replay's frames). Seeds 2, 3 and 7 have
+    // the end screens, so later fights are not at the replay's frames). Every change to the
+    // robots or the fight clips re-rolls the fights; with the current ones seeds 1 and 6 have
     // none that the test can use in their first fight with the scripted player acting from the
-    // second frame on.
-    constexpr std::uint64_t kSparkSeed = 1;
+    // second frame on, and seed 4 has.
+    constexpr std::uint64_t kSparkSeed = 4;
     if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");

@@ -26,8 +26,10 @@ using test::ShippedGame;
 constexpr const char* kRows[] = {"AssemblyScreen/AssemblyCanvas/CardLine/ArmLine/Row",
                                  "AssemblyScreen/AssemblyCanvas/CardLine/LegLine/Row"};
 constexpr int kLevels = 12;
-// The seed of a run that meets both tower levels within twelve levels.
-constexpr std::uint64_t kSeed = 21;
+// The seed of a run that meets both tower levels within twelve levels. Every change to the robots
+// or the fight clips re-rolls the fights: seed 21 now loses too many levels to reach the second
+// tower.
+constexpr std::uint64_t kSeed = 29;
 
 // One stored integer, or -1 when the key is absent.
 int Stored(Prefs& prefs, const char* key) {
