@@ -74,8 +74,7 @@ btCollisionAlgorithm* WorldDispatcher::findAlgorithm(const btCollisionObjectWrap
         const btCollisionObject* oa = a->getCollisionObject();
         const btCollisionObject* ob = b->getCollisionObject();
         if (oa->getUserIndex() == kBodyObject && ob->getUserIndex() == kBodyObject &&
-            static_cast<const BodySlot*>(oa->getUserPointer())->tree !=
-                static_cast<const BodySlot*>(ob->getUserPointer())->tree) {
+            !OneTree(oa, ob)) {
             btCollisionAlgorithmConstructionInfo info;
             info.m_dispatcher1 = this;
             info.m_manifold = manifold;

@@ -20,9 +20,8 @@ class GroupOutline : public ComponentOf<GroupOutline> {
     /// Line width in screen pixels (0..64).
     float width = 2;
     /// Meshes thinner than this along their thinnest side (their size, in their object's own
-    /// units) get no line: the
-    /// plates, trims and bolts on a robot's parts lie within its outline anyway, and every
-    /// kind of mesh lined costs the renderer a draw.
+    /// units) get no line: the plates, trims and bolts on a robot's parts lie within its
+    /// outline anyway, and every kind of mesh lined costs the renderer a draw.
     float minThickness = 0;
 
     /// Scene fields: "color", "width", "minThickness".
