@@ -414,9 +414,9 @@ TEST(Rigidbody, ABodyDrivenAtAnotherStopsAtItsSurfaceWithAContactDistanceAndBoun
 }
 
 // A box left 0.1 deep in the ground comes out in the next steps either way. Without the split
-// impulse the solver pushes it out through its velocity: up at 0.2 of the depth per step
-// (1 unit per second). With it, the part deeper than the engine's slop is undone by moving the
-// box alone, so it rises far slower.
+// impulse the solver pushes it out through its velocity: it rises at a unit per second. With
+// it, the part deeper than the engine's threshold is undone by moving the box alone, so it
+// rises at a third of that.
 TEST(Rigidbody, ABodyDeepInTheGroundIsPushedOutWithSpeedOnlyWithoutTheSplitImpulse) {
     for (bool split : {true, false}) {
         SCOPED_TRACE(split ? "split impulse" : "no split impulse");
