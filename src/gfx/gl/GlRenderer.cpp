@@ -13,12 +13,10 @@
 namespace rb {
 namespace {
 
-// Instance attributes (locations 3-11), shared by the mesh, outline and depth programs: the
-// world matrix, the normal matrix, the colour and, in one vec3, the outline width, the surface
-// pattern and whether the copy receives the key light's shadow.
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+// The per-copy (instance) inputs at locations 3-11, the start of the mesh, outline and depth
+// programs' vertex shaders: the world matrix, the normal matrix, the colour and, in one vec3,
+// the outline width, the surface pattern and whether the copy receives the key light's shadow.
+const char* kCopyInputs = R"(#version 300 es
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -28,14 +26,21 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec3 iParams;
+mat4 CopyModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+mat3 CopyNormalMatrix() { return mat3(iNormal0, iNormal1, iNormal2); }
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform float uShadowOn;
 out vec3 vNormal;
 out vec4 vWorld;
 flat out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
+    mat4 model = CopyModel();
+    mat3 normalMatrix = CopyNormalMatrix();
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProj * world;
     vNormal = normalMatrix * aNormal;
@@ -104,24 +109,15 @@ void main() {
 
 // Outline hulls: the mesh pushed out along its smooth normals by the outline's width in
 // pixels, on screen, drawn in the outline's colour.
-const char* kOutlineVertex = R"(#version 300 es
+const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec3 aSmoothNormal;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
-layout(location = 11) in vec3 iParams;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 flat out vec3 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
+    mat4 model = CopyModel();
+    mat3 normalMatrix = CopyNormalMatrix();
     vec4 clip = uViewProj * (model * vec4(aPosition, 1.0));
     vec3 n = normalize(normalMatrix * aSmoothNormal);
     vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
@@ -139,16 +135,10 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
 uniform mat4 uLightViewProj;
-void main() {
-    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
-}
+void main() { gl_Position = uLightViewProj * (CopyModel() * vec4(aPosition, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(#version 300 es
@@ -246,9 +236,12 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+// Compiles a shader from its source, put after `prefix` (the version line, or the per-copy
+// inputs for the instanced programs).
+GLuint Compile(GLenum type, const char* prefix, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {prefix, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -262,10 +255,11 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+/// Links a program; `vsPrefix` goes before the vertex shader's own source.
+GLuint Link(const char* vsPrefix, const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vsPrefix, vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, "", fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -701,15 +695,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     if (!error) error = &scratch;
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& m = *r->impl_;
-    m.meshProgram = Link(kMeshVertex, kMeshFragment, error);
-    m.outlineProgram = m.meshProgram ? Link(kOutlineVertex, kOutlineFragment, error) : 0;
-    m.shadowProgram = m.outlineProgram ? Link(kShadowVertex, kShadowFragment, error) : 0;
-    m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
-    m.uiProgram = m.particleProgram ? Link(kUiVertex, kUiFragment, error) : 0;
+    m.meshProgram = Link(kCopyInputs, kMeshVertex, kMeshFragment, error);
+    m.outlineProgram =
+        m.meshProgram ? Link(kCopyInputs, kOutlineVertex, kOutlineFragment, error) : 0;
+    m.shadowProgram = m.outlineProgram ? Link("", kShadowVertex, kShadowFragment, error) : 0;
+    m.particleProgram = m.shadowProgram ? Link("", kParticleVertex, kParticleFragment, error) : 0;
+    m.uiProgram = m.particleProgram ? Link("", kUiVertex, kUiFragment, error) : 0;
     if (!m.uiProgram) return nullptr;
     // Without the depth program the scene is drawn without the light's shadows.
     std::string depthError;
-    m.depthProgram = Link(kDepthVertex, kDepthFragment, &depthError);
+    m.depthProgram = Link(kCopyInputs, kDepthVertex, kDepthFragment, &depthError);
     m.depthLightViewProj = glGetUniformLocation(m.depthProgram, "uLightViewProj");
     m.meshLightViewProj = glGetUniformLocation(m.meshProgram, "uLightViewProj");
     m.meshShadowOn = glGetUniformLocation(m.meshProgram, "uShadowOn");
