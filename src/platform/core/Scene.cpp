@@ -127,9 +127,21 @@ const std::vector<Component*>& Scene::Order() {
     if (orderDirty_) {
         order_.clear();
         for (SceneObject* r : roots_) CollectOrder(*r, order_);
+        stepOrder_.clear();
+        frameOrder_.clear();
+        for (Component* c : order_) {
+            const unsigned hooks = c->StepHooks();
+            if (hooks & Component::kPhysicsStepHook) stepOrder_.push_back(c);
+            if (hooks & Component::kFrameHook) frameOrder_.push_back(c);
+        }
         orderDirty_ = false;
     }
     return order_;
+}
+
+const std::vector<Component*>& Scene::HookOrder(Component::StepHook hook) {
+    Order();
+    return hook == Component::kPhysicsStepHook ? stepOrder_ : frameOrder_;
 }
 
 void Scene::Guard(const Component* component, const char* hook, const std::function<void()>& fn) {
@@ -457,8 +469,9 @@ void Scene::Frame(double realDelta) {
     auto liveAndStarted = [](Component* c) {
         return c->live_ && c->started_ && !c->pendingDestroy_;
     };
-    // The per-step hooks run for every component, most of them the empty default: call them
-    // directly and go through Guard only to log a failure, which Guard does by rethrowing it.
+    // The per-step hooks run for every component whose class has them (most keep the empty
+    // defaults, which are skipped): call them directly and go through Guard only to log a
+    // failure, which Guard does by rethrowing it.
     auto hook = [](Component* c, const char* name, void (Component::*fn)()) {
         try {
             (c->*fn)();
@@ -480,7 +493,7 @@ void Scene::Frame(double realDelta) {
 
     while (clock_.TakeFixedStep()) {
         clock_.SetInFixedStep(true);
-        snap = Order();
+        snap = HookOrder(Component::kPhysicsStepHook);
         for (Component* c : snap)
             if (liveAndStarted(c)) hook(c, "OnPhysicsStep", &Component::OnPhysicsStep);
         systems.clear();
@@ -490,7 +503,7 @@ void Scene::Frame(double realDelta) {
         clock_.SetInFixedStep(false);
     }
 
-    snap = Order();
+    snap = HookOrder(Component::kFrameHook);
     for (Component* c : snap)
         if (liveAndStarted(c)) hook(c, "OnFrame", &Component::OnFrame);
 

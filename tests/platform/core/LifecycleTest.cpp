@@ -135,6 +135,72 @@ TEST(Lifecycle, DisabledComponentGetsNoFrameButKeepsItsObjectActive) {
     EXPECT_EQ(*j, (Lines{"p.OnDisable", "p.OnEnable", "p.OnPhysicsStep", "p.OnFrame"}));
 }
 
+/// Components with some of the per-step hooks, each writing "<label>.<hook>" to a shared list.
+struct HookLog {
+    std::vector<std::string>* lines = nullptr;
+    std::string label;
+    void Write(const char* hook) const { lines->push_back(label + "." + hook); }
+};
+class StepOnly : public ComponentOf<StepOnly> {
+  public:
+    static constexpr const char* kTypeName = "StepOnly";
+    HookLog log;
+    void OnPhysicsStep() override { log.Write("OnPhysicsStep"); }
+};
+class FrameOnly : public ComponentOf<FrameOnly> {
+  public:
+    static constexpr const char* kTypeName = "FrameOnly";
+    HookLog log;
+    void OnFrame() override { log.Write("OnFrame"); }
+};
+class NoStepHooks : public ComponentOf<NoStepHooks> {
+  public:
+    static constexpr const char* kTypeName = "NoStepHooks";
+    HookLog log;
+    void OnStart() override { log.Write("OnStart"); }
+};
+/// Gets its OnFrame from the base it names in ComponentOf.
+class FramedBase : public Component {
+  public:
+    HookLog log;
+    void OnFrame() override { log.Write("OnFrame"); }
+};
+class OnFramedBase : public ComponentOf<OnFramedBase, FramedBase> {
+  public:
+    static constexpr const char* kTypeName = "OnFramedBase";
+};
+/// Adds a hook to a class with none, without a ComponentOf of its own.
+class NoStepHooksPlusFrame : public NoStepHooks {
+  public:
+    void OnFrame() override { log.Write("OnFrame"); }
+};
+/// Keeps its override private.
+class PrivateStep : public ComponentOf<PrivateStep> {
+  public:
+    static constexpr const char* kTypeName = "PrivateStep";
+    HookLog log;
+
+  private:
+    void OnPhysicsStep() override { log.Write("OnPhysicsStep"); }
+};
+
+TEST(Lifecycle, PerStepHooksRunWhereverAClassGetsItsOverrideFrom) {
+    Scene scene;
+    Lines lines;
+    SceneObject& o = scene.CreateObject("o");
+    scene.CreateObject("child", &o).AddComponent<PrivateStep>().log = {&lines, "private"};
+    o.AddComponent<StepOnly>().log = {&lines, "step"};
+    o.AddComponent<NoStepHooks>().log = {&lines, "none"};
+    o.AddComponent<FrameOnly>().log = {&lines, "frame"};
+    o.AddComponent<OnFramedBase>().log = {&lines, "base"};
+    o.AddComponent<NoStepHooksPlusFrame>().log = {&lines, "sub"};
+    scene.Frame(0.02);
+    lines.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(lines, (Lines{"step.OnPhysicsStep", "private.OnPhysicsStep", "frame.OnFrame",
+                            "base.OnFrame", "sub.OnFrame"}));
+}
+
 /// A manager with a class-wide reference, set when created and cleared when destroyed.
 class Manager : public ComponentOf<Manager> {
   public:
