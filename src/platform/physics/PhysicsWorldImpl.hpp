@@ -247,6 +247,10 @@ struct WorldDispatcher final : btCollisionDispatcher {
     /// The engine's manifold, kept up to contactDistance when that is the larger.
     btPersistentManifold* getNewManifold(const btCollisionObject* b0,
                                          const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    /// The live manifolds with a trigger on a side, in no particular order: the trigger report
+    /// reads these only, not every manifold of the world.
+    std::vector<btPersistentManifold*> sensorManifolds;
     /// The distance test (GJK) the world's configuration uses for convex pairs.
     btCollisionAlgorithmCreateFunc* distanceTest = nullptr;
     /// The engine's algorithm for a pair, except for two boxes or two spheres of separate body
