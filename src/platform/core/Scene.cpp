@@ -171,6 +171,7 @@ void Scene::BringLive(std::vector<Component*>& components) {
     for (Component* c : components) {
         if (!c->created_ || c->live_ || c->pendingDestroy_ || !c->IsActiveAndEnabled()) continue;
         c->live_ = true;
+        startPending_ = true;
         Guard(c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
@@ -480,12 +481,17 @@ void Scene::Frame(double realDelta) {
         }
     };
 
-    std::vector<Component*> snap = Order();
-    for (Component* c : snap)
-        if (c->live_ && !c->started_ && !c->pendingDestroy_) {
-            c->started_ = true;
-            Guard(c, "OnStart", [c] { c->OnStart(); });
-        }
+    // Only a component that went live since the last look can be waiting for its start.
+    std::vector<Component*> snap;
+    if (startPending_) {
+        startPending_ = false;
+        snap = Order();
+        for (Component* c : snap)
+            if (c->live_ && !c->started_ && !c->pendingDestroy_) {
+                c->started_ = true;
+                Guard(c, "OnStart", [c] { c->OnStart(); });
+            }
+    }
 
     std::vector<SceneSystem*> systems;
     for (auto& [t, s] : systems_) systems.push_back(s.get());

@@ -194,6 +194,7 @@ class Scene {
     std::vector<Component*> stepOrder_;   // those of order_ with OnPhysicsStep
     std::vector<Component*> frameOrder_;  // those of order_ with OnFrame
     bool orderDirty_ = true;
+    bool startPending_ = false;  // a component went live since Frame last started components
     bool awake_ = false;
     bool tearingDown_ = false;
     Clock clock_;

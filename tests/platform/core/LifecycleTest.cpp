@@ -61,6 +61,23 @@ TEST(Lifecycle, ActivatedInsideAnotherHandlerRunsHooksInsideTheCallAndStartsNext
                          "panel.OnPhysicsStep", "driver.OnFrame", "panel.OnFrame"}));
 }
 
+TEST(Lifecycle, ActivatedByALaterComponentsStartItselfStartsNextFrame) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& early = scene.CreateObject("early");
+    SceneObject& late = scene.CreateObject("late");
+    early.SetActive(false);
+    AddProbe(early, "early", j);
+    AddProbe(late, "late", j).onStart = [&](Probe&) { early.SetActive(true); };
+    scene.Frame(0.02);
+    j->clear();
+    scene.Frame(0.02);
+    scene.Frame(0.02);
+    EXPECT_EQ(*j, (Lines{"early.OnStart", "early.OnPhysicsStep", "late.OnPhysicsStep",
+                         "early.OnFrame", "late.OnFrame", "early.OnPhysicsStep",
+                         "late.OnPhysicsStep", "early.OnFrame", "late.OnFrame"}));
+}
+
 TEST(Lifecycle, DeactivationDisablesChildrenFirstAndReactivationDoesNotRecreate) {
     Scene scene;
     Journal j = NewJournal();
