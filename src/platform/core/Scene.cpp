@@ -242,6 +242,7 @@ void Scene::CopySubtree(const SceneObject& src, SceneObject* parent,
     o.transform_.localPosition_ = src.transform_.localPosition_;
     o.transform_.localRotation_ = src.transform_.localRotation_;
     o.transform_.localScale_ = src.transform_.localScale_;
+    o.transform_.Edited();
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o);
