@@ -10,6 +10,7 @@ void PhysicsStepping::VisitFields(FieldVisitor& v) {
     v.Field("ownTreeTriggers", ownTreeTriggers);
     v.Field("firstPartShare", firstPartShare);
     v.Field("solverIterations", solverIterations);
+    v.Field("splitImpulse", splitImpulse);
     v.Field("contactDistance", contactDistance);
     v.Field("boundsMargin", boundsMargin);
 }
@@ -20,6 +21,7 @@ void PhysicsStepping::OnCreate() {
     world.SetOwnTreeTriggers(ownTreeTriggers);
     world.SetFirstPartShare(firstPartShare);
     world.SetSolverIterations(solverIterations);
+    world.SetSplitImpulse(splitImpulse);
     world.SetContactDistance(contactDistance);
     world.SetBoundsMargin(boundsMargin);
 }

@@ -6,9 +6,9 @@ namespace rb {
 
 /// Scene-wide stepping of the physics world, placed once in a scene: when created it sets the
 /// world's engine steps per fixed step (PhysicsWorld::SetSubsteps), the first part's share,
-/// the solver iterations, the contact distance, the bounds margin and whether triggers pair with
-/// their own body tree. A scene without one keeps one part per step, the world's defaults and every
-/// pair.
+/// the solver iterations, the split impulse, the contact distance, the bounds margin and whether
+/// triggers pair with their own body tree. A scene without one keeps one part per step, the world's
+/// defaults and every pair.
 class PhysicsStepping : public ComponentOf<PhysicsStepping> {
   public:
     static constexpr const char* kTypeName = "PhysicsStepping";
@@ -22,6 +22,9 @@ class PhysicsStepping : public ComponentOf<PhysicsStepping> {
     float firstPartShare = 0;
     /// Solver iterations per part (PhysicsWorld::SetSolverIterations).
     int solverIterations = 10;
+    /// Whether deep overlaps are undone by a pass of their own (PhysicsWorld::SetSplitImpulse);
+    /// true by default.
+    bool splitImpulse = true;
     /// How far apart solid contacts are kept (PhysicsWorld::SetContactDistance); 0: the
     /// engine's own.
     float contactDistance = 0;
@@ -30,7 +33,7 @@ class PhysicsStepping : public ComponentOf<PhysicsStepping> {
     float boundsMargin = 0;
 
     /// Scene fields "substeps", "ownTreeTriggers", "firstPartShare", "solverIterations",
-    /// "contactDistance" and "boundsMargin".
+    /// "splitImpulse", "contactDistance" and "boundsMargin".
     void VisitFields(FieldVisitor& v) override;
     /// Applies them to the scene's physics world.
     void OnCreate() override;

@@ -265,6 +265,14 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->world.getSolverInfo().m_numIterations = std::max(iterations, 1);
 }
 
+bool PhysicsWorld::SplitImpulse() const {
+    return impl_->world.getSolverInfo().m_splitImpulse != 0;
+}
+
+void PhysicsWorld::SetSplitImpulse(bool on) {
+    impl_->world.getSolverInfo().m_splitImpulse = on ? 1 : 0;
+}
+
 void PhysicsWorld::SetMeshPointSource(MeshPointSource source) {
     impl_->meshSource = std::move(source);
 }

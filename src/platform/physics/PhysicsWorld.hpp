@@ -104,6 +104,13 @@ class PhysicsWorld : public SceneSystem {
     /// ragdolls). Values below 1 are taken as 1.
     int SolverIterations() const;
     void SetSolverIterations(int iterations);
+    /// Whether bodies found deep inside each other are pushed apart by a correction of their
+    /// poses alone, in a pass of its own after the solver's (true by default: they part without
+    /// gaining speed). Off, the solver removes the overlap through their velocities in its one
+    /// pass: the step costs less, and contacts found before the shapes touch (a contact
+    /// distance) leave little overlap for it to remove.
+    bool SplitImpulse() const;
+    void SetSplitImpulse(bool on);
 
     /// Casts a ray from origin along direction (need not be unit) for up to maxDistance world
     /// units (capped at 1e6) and returns the nearest collider hit, or nothing. Trigger colliders

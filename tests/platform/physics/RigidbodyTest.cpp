@@ -413,6 +413,32 @@ TEST(Rigidbody, ABodyDrivenAtAnotherStopsAtItsSurfaceWithAContactDistanceAndBoun
     }
 }
 
+// A box left 0.1 deep in the ground comes out in the next steps either way. Without the split
+// impulse the solver pushes it out through its velocity: it rises at a unit per second. With
+// it, the part deeper than the engine's threshold is undone by moving the box alone, so it
+// rises at a third of that.
+TEST(Rigidbody, ABodyDeepInTheGroundIsPushedOutWithSpeedOnlyWithoutTheSplitImpulse) {
+    for (bool split : {true, false}) {
+        SCOPED_TRACE(split ? "split impulse" : "no split impulse");
+        PhysicsScene s;
+        s.World().SetSplitImpulse(split);
+        EXPECT_EQ(s.World().SplitImpulse(), split);
+        s.Box("ground", {0, -0.5f, 0}, {4, 1, 4});
+        SceneObject& box = s.Box("box", {0, 0.1f, 0}, {0.4f, 0.4f, 0.4f});
+        Rigidbody& body = s.Body(box);
+        float fastestUp = 0;
+        for (int i = 0; i < 25; ++i) {
+            s.Step(1);
+            fastestUp = std::max(fastestUp, body.Velocity().y);
+        }
+        EXPECT_NEAR(box.GetTransform().Position().y, 0.2f, 0.02f) << "out of the ground";
+        if (split)
+            EXPECT_LT(fastestUp, 0.5f);
+        else
+            EXPECT_GT(fastestUp, 0.8f);
+    }
+}
+
 // A ray that passes just beside a box misses it, whatever the bounds margin: the margin widens
 // the box the engine culls by, not what a ray can hit. (The ray grazes an edge of the box; the
 // engine's own ray test of a box there is off by about 0.005.)
