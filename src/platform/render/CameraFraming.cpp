@@ -129,6 +129,7 @@ void CameraFraming::OnFrame() {
         return;
     }
     std::vector<Vec3> points;
+    points.reserve(8 * (targets.size() + reach.size() + whole.size()));  // 8 corners each
     for (const Ref<SceneObject>& t : targets) {
         const SceneObject* o = t.Get();
         if (!o || !o->ActiveInHierarchy()) continue;
