@@ -340,6 +340,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;       // sorted, as reported
     std::map<std::pair<std::uint64_t, std::uint64_t>, int> apartSteps;   // touching, seen apart
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchOverlapping, scratchNear;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
     int substeps = 1;

@@ -87,7 +87,11 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<Pair>& overlapping, std::vecto
 }
 
 void PhysicsWorld::Impl::ReportTriggers() {
-    std::vector<Pair> now, near, leaves, enters;
+    // The step's pairs go to vectors kept from step to step (no handler runs before they are
+    // used up); the pairs to deliver go to vectors of their own, as handlers may do anything.
+    std::vector<Pair>& now = scratchOverlapping;
+    std::vector<Pair>& near = scratchNear;
+    std::vector<Pair> leaves, enters;
     CollectPairs(now, near);
     // A pair enters at the first step's end at which its shapes overlap. It leaves at once when
     // they are farther apart than the leave gap, and when nearer only once they have been
