@@ -69,6 +69,7 @@ struct Stepping {
     float contactDistance = 0;
     float boundsMargin = 0;
     int solverIterations = 10;
+    bool splitImpulse = true;
 };
 
 bool FindStepping(const nlohmann::json& j, Stepping& out) {
@@ -80,6 +81,7 @@ bool FindStepping(const nlohmann::json& j, Stepping& out) {
             out.contactDistance = f.value("contactDistance", out.contactDistance);
             out.boundsMargin = f.value("boundsMargin", out.boundsMargin);
             out.solverIterations = f.value("solverIterations", out.solverIterations);
+            out.splitImpulse = f.value("splitImpulse", out.splitImpulse);
             return true;
         }
         for (const auto& [key, value] : j.items())
@@ -216,6 +218,7 @@ struct RigidPair {
         w.SetContactDistance(s.contactDistance);
         w.SetBoundsMargin(s.boundsMargin);
         w.SetSolverIterations(iterations);
+        w.SetSplitImpulse(s.splitImpulse);
         for (test::RobotHandle* r : {&a, &b}) {
             r->animator->SetEnabled(false);
             for (PhyshicsPart* p : r->parts) p->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/PartMesh.hpp"
 #include "gfx/ServiceScreens.hpp"
 #include "gfx/WorldSpaceUi.hpp"
 #include "platform/core/Scene.hpp"
@@ -235,7 +236,15 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool group
             // Drawn into the shadow map as its coarse stand-in, in a batch of that mesh.
             const MeshLibrary::Entry standIn =
                 meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size);
-            out.batches[batchFor(standIn.id)].casters.push_back(inst);
+            MeshInstance caster = inst;
+            if (!(standIn.scale == entry.scale)) {
+                // A shared unit stand-in, scaled to the mesh (the depth pass reads only the
+                // world matrix).
+                const Mat4 scaled = mr->GetTransform().LocalToWorld() *
+                                    Mat4::TRS({}, Quat::Identity(), standIn.scale);
+                std::copy(std::begin(scaled.m), std::end(scaled.m), caster.model);
+            }
+            out.batches[batchFor(standIn.id)].casters.push_back(caster);
             ++out.counts.casters;
             castLo = {std::min(castLo.x, lo.x), std::min(castLo.y, lo.y), std::min(castLo.z, lo.z)};
             castHi = {std::max(castHi.x, hi.x), std::max(castHi.y, hi.y), std::max(castHi.z, hi.z)};
@@ -266,7 +275,9 @@ void FrameBuilder::AddMeshes(Scene& scene, double now, bool outlines, bool group
                         det = boxDet;
                         lineBatch = batchFor(unit.id);
                     }
-                } else if (!outline) {
+                } else if (!outline && !PartMesh::HasCoarse(mr->mesh) &&
+                           (MeshRenderer::IsPrimitive(mr->mesh) || PartMesh::Has(mr->mesh))) {
+                    // The weapons keep their own shape: their coarse shadow copy has no teeth.
                     lineBatch = batchFor(meshes_.AcquireShadowCaster(entry, mr->mesh, mr->size).id);
                 }
                 out.batches[lineBatch].outlines.push_back(hull);

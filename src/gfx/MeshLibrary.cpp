@@ -34,6 +34,8 @@ bool CasterStandIn(const std::string& shape, Vec3 s, MeshData& out) {
         out = PrimitiveMesh::Cylinder(s.x, s.y, 0, kCasterSegments);
     } else if (shape == "turbine" || shape == "spring") {
         out = PrimitiveMesh::Cylinder(std::max(s.x, s.z), s.y, 0, kCasterSegments);
+    } else if (PartMesh::HasCoarse(shape)) {
+        out = PartMesh::BuildCoarse(shape, s);
     } else if (shape == "roller") {
         // A wheel turning about x: the cylinder's axis turned from y to x.
         out = PrimitiveMesh::Cylinder(std::max(s.y, s.z), s.x, 0, kCasterSegments);
@@ -54,6 +56,17 @@ MeshLibrary::Entry MeshLibrary::AcquireShadowCaster(Entry visible, const std::st
     const auto at = static_cast<std::size_t>(visible.id);
     if (at < casterOf_.size() && casterOf_[at] >= 0) return {casterOf_[at], {1, 1, 1}};
     const std::string shape = MeshRenderer::IsPrimitive(name) || PartMesh::Has(name) ? name : "box";
+    if (shape == "box") {
+        // Every box casts as one shared sharp unit box scaled to it: one draw for all of them,
+        // and a quarter of the bevelled box's corners (the bevels do not show in a soft shadow).
+        if (sharpUnitBox_ < 0 && meshes_.size() < kMaxMeshes)
+            sharpUnitBox_ = Add(PrimitiveMesh::Box({1, 1, 1}, 0));
+        if (sharpUnitBox_ >= 0) {
+            const auto mm = [](float v) { return static_cast<float>(Millimetres(v)) / 1000.0f; };
+            return {sharpUnitBox_, {mm(size.x), mm(size.y), mm(size.z)}};
+        }
+        return visible;
+    }
     const Vec3 rounded{static_cast<float>(Millimetres(size.x)) / 1000.0f,
                        static_cast<float>(Millimetres(size.y)) / 1000.0f,
                        static_cast<float>(Millimetres(size.z)) / 1000.0f};

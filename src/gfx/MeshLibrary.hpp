@@ -44,6 +44,8 @@ class MeshLibrary {
     std::deque<MeshData> meshes_;
     std::unordered_map<std::string, int> byKey_;
     std::set<std::string> reported_;
+    /// The sharp unit box every box casts as, -1 until first asked for.
+    int sharpUnitBox_ = -1;
     /// The shadow stand-in of each mesh id, -1 while not asked for.
     std::vector<int> casterOf_;
 };

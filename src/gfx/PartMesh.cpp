@@ -29,22 +29,33 @@ void Append(MeshData& into, const MeshData& part, Vec3 offset, bool sideways = f
     for (std::uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
-MeshData Bevelled(Vec3 size) {
-    return PrimitiveMesh::Box(size, std::min({size.x, size.y, size.z}) * 0.12f);
+/// How finely the pieces are made: as shown, or as the key light's shadow map sees them
+/// (sharp edges, 8 sides round, no small teeth).
+enum class Detail { Full, Coarse };
+
+constexpr int kCoarseSegments = 8;
+
+MeshData Bevelled(Vec3 size, Detail detail) {
+    return PrimitiveMesh::Box(
+        size, detail == Detail::Coarse ? 0.0f : std::min({size.x, size.y, size.z}) * 0.12f);
 }
 
-MeshData Round(float diameter, float height) {
+MeshData Round(float diameter, float height, Detail detail) {
+    if (detail == Detail::Coarse)
+        return PrimitiveMesh::Cylinder(diameter, height, 0, kCoarseSegments);
     return PrimitiveMesh::Cylinder(diameter, height, std::min(diameter, height) * 0.08f);
 }
 
-MeshData Chainsaw(Vec3 s) {
+MeshData Chainsaw(Vec3 s, Detail detail) {
     MeshData m;
     const float motor = s.y * 0.3f;
-    Append(m, Bevelled({s.x, motor, s.z}), {0, s.y / 2 - motor / 2, 0});
+    Append(m, Bevelled({s.x, motor, s.z}, detail), {0, s.y / 2 - motor / 2, 0});
     // The bar, with its rounded tip and a row of teeth along each edge.
     const float barW = s.z * 0.55f, barT = s.x * 0.35f, barL = s.y - motor;
-    Append(m, Bevelled({barT, barL - barW / 2, barW}), {0, -s.y / 2 + barL / 2 + barW / 4, 0});
-    Append(m, Round(barW, barT), {0, -s.y / 2 + barW / 2, 0}, true);
+    Append(m, Bevelled({barT, barL - barW / 2, barW}, detail),
+           {0, -s.y / 2 + barL / 2 + barW / 4, 0});
+    Append(m, Round(barW, barT, detail), {0, -s.y / 2 + barW / 2, 0}, true);
+    if (detail == Detail::Coarse) return m;
     const int teeth = 6;
     const float tooth = barW * 0.22f;
     for (int i = 0; i < teeth; ++i) {
@@ -56,40 +67,43 @@ MeshData Chainsaw(Vec3 s) {
     return m;
 }
 
-MeshData Saber(Vec3 s) {
+MeshData Saber(Vec3 s, Detail detail) {
     MeshData m;
     const float hilt = s.y * 0.2f, guard = s.y * 0.04f;
-    Append(m, Round(std::min(s.x, s.z) * 0.45f, hilt), {0, s.y / 2 - hilt / 2, 0});
-    Append(m, Bevelled({s.x, guard, s.z * 0.6f}), {0, s.y / 2 - hilt - guard / 2, 0});
+    Append(m, Round(std::min(s.x, s.z) * 0.45f, hilt, detail), {0, s.y / 2 - hilt / 2, 0});
+    Append(m, Bevelled({s.x, guard, s.z * 0.6f}, detail), {0, s.y / 2 - hilt - guard / 2, 0});
     const float blade = s.y - hilt - guard;
     const float d = std::min(s.x, s.z) * 0.42f;
-    Append(m, PrimitiveMesh::Capsule(d, blade), {0, -s.y / 2 + blade / 2, 0});
+    Append(m,
+           detail == Detail::Coarse ? PrimitiveMesh::Capsule(d, blade, kCoarseSegments, 2)
+                                    : PrimitiveMesh::Capsule(d, blade),
+           {0, -s.y / 2 + blade / 2, 0});
     return m;
 }
 
-MeshData Hammer(Vec3 s) {
+MeshData Hammer(Vec3 s, Detail detail) {
     MeshData m;
     const float head = s.y * 0.36f;
-    Append(m, Round(std::min(s.x, s.z) * 0.3f, s.y - head * 0.5f), {0, head * 0.25f, 0});
-    Append(m, Bevelled({s.x, head, s.z}), {0, -s.y / 2 + head / 2, 0});
+    Append(m, Round(std::min(s.x, s.z) * 0.3f, s.y - head * 0.5f, detail), {0, head * 0.25f, 0});
+    Append(m, Bevelled({s.x, head, s.z}, detail), {0, -s.y / 2 + head / 2, 0});
     return m;
 }
 
 MeshData Turbine(Vec3 s) {
     MeshData m;
     const float d = std::min(s.x, s.z), ring = s.y * 0.14f, nozzle = s.y * 0.24f;
-    Append(m, Round(d, ring), {0, s.y / 2 - ring / 2, 0});
-    Append(m, Round(d * 0.78f, s.y - ring - nozzle), {0, (nozzle - ring) / 2, 0});
-    Append(m, Round(d * 0.92f, nozzle * 0.5f), {0, -s.y / 2 + nozzle * 0.75f, 0});
-    Append(m, Round(d * 0.62f, nozzle * 0.5f), {0, -s.y / 2 + nozzle * 0.25f, 0});
+    Append(m, Round(d, ring, Detail::Full), {0, s.y / 2 - ring / 2, 0});
+    Append(m, Round(d * 0.78f, s.y - ring - nozzle, Detail::Full), {0, (nozzle - ring) / 2, 0});
+    Append(m, Round(d * 0.92f, nozzle * 0.5f, Detail::Full), {0, -s.y / 2 + nozzle * 0.75f, 0});
+    Append(m, Round(d * 0.62f, nozzle * 0.5f, Detail::Full), {0, -s.y / 2 + nozzle * 0.25f, 0});
     return m;
 }
 
 MeshData Roller(Vec3 s) {
     MeshData m;
     const float d = std::min(s.y, s.z);
-    Append(m, Round(d, s.x * 0.7f), {}, true);
-    Append(m, Round(d * 0.45f, s.x), {}, true);
+    Append(m, Round(d, s.x * 0.7f, Detail::Full), {}, true);
+    Append(m, Round(d * 0.45f, s.x, Detail::Full), {}, true);
     return m;
 }
 
@@ -134,8 +148,8 @@ MeshData Spring(Vec3 s) {
     const float d = std::min(s.x, s.z), plate = s.y * 0.08f;
     const float wire = d * 0.09f;
     Append(m, Coil(d / 2 - wire, wire, s.y - 2 * plate - 2 * wire, 4.5f), {});
-    Append(m, Round(d, plate), {0, s.y / 2 - plate / 2, 0});
-    Append(m, Round(d, plate), {0, -s.y / 2 + plate / 2, 0});
+    Append(m, Round(d, plate, Detail::Full), {0, s.y / 2 - plate / 2, 0});
+    Append(m, Round(d, plate, Detail::Full), {0, -s.y / 2 + plate / 2, 0});
     return m;
 }
 
@@ -150,11 +164,11 @@ MeshData PartMesh::Build(const std::string& name, Vec3 size) {
     const Vec3 s{SideOrMinimum(size.x), SideOrMinimum(size.y), SideOrMinimum(size.z)};
     MeshData m;
     if (name == "chainsaw")
-        m = Chainsaw(s);
+        m = Chainsaw(s, Detail::Full);
     else if (name == "saber")
-        m = Saber(s);
+        m = Saber(s, Detail::Full);
     else if (name == "hammer")
-        m = Hammer(s);
+        m = Hammer(s, Detail::Full);
     else if (name == "turbine")
         m = Turbine(s);
     else if (name == "roller")
@@ -164,6 +178,25 @@ MeshData PartMesh::Build(const std::string& name, Vec3 size) {
     else
         return PrimitiveMesh::ForRenderer("box", s);
     // The outline pushes each piece out along the normals averaged where pieces touch.
+    PrimitiveMesh::ComputeSmoothNormals(m);
+    return m;
+}
+
+bool PartMesh::HasCoarse(const std::string& name) {
+    return name == "chainsaw" || name == "saber" || name == "hammer";
+}
+
+MeshData PartMesh::BuildCoarse(const std::string& name, Vec3 size) {
+    const Vec3 s{SideOrMinimum(size.x), SideOrMinimum(size.y), SideOrMinimum(size.z)};
+    MeshData m;
+    if (name == "chainsaw")
+        m = Chainsaw(s, Detail::Coarse);
+    else if (name == "saber")
+        m = Saber(s, Detail::Coarse);
+    else if (name == "hammer")
+        m = Hammer(s, Detail::Coarse);
+    else
+        return Build(name, size);
     PrimitiveMesh::ComputeSmoothNormals(m);
     return m;
 }

@@ -19,6 +19,12 @@ class PartMesh {
     /// The model for one of those names fitted to size (each side at least 0.001); a box for any
     /// other name.
     static MeshData Build(const std::string& name, Vec3 size);
+    /// True for the models BuildCoarse makes a coarse copy of: chainsaw, saber and hammer.
+    static bool HasCoarse(const std::string& name);
+    /// The same model as Build, as the key light's shadow map needs it: the same pieces in the
+    /// same places, with sharp edges, 8 sides round and without the chainsaw's teeth. Build's
+    /// model for the other names.
+    static MeshData BuildCoarse(const std::string& name, Vec3 size);
 };
 
 }  // namespace rb

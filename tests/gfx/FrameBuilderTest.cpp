@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -153,6 +154,67 @@ TEST(FrameBuilderTest, MeshesWhollyOutsideTheViewAreLeftOutAndBodiesStillCast) {
     // The body out of view still casts: its shadow may fall where the camera looks.
     EXPECT_EQ(casters, 1);
     EXPECT_TRUE(f.shadowMap.enabled);
+}
+
+// The shadow map's casters: every box, whatever its size, as one shared unit box whose world
+// matrix carries the box's size (one draw for all of them), a weapon as its coarse copy; the
+// team edge round that weapon still follows the shape a player sees, teeth and all.
+TEST(FrameBuilderTest, BoxesCastAsOneScaledUnitBoxAndAWeaponsEdgeKeepsItsShape) {
+    GfxScene s;
+    SceneObject& robot = s.scene.CreateObject("Robot");
+    robot.AddComponent<GroupOutline>().width = 2;
+    SceneObject& torso = s.Mesh("Torso", "box", {0, 2, 0}, {0.8f, 0.2f, 0.2f, 1}, &robot);
+    torso.AddComponent<Rigidbody>().SetKinematic(true);
+    torso.GetComponent<MeshRenderer>()->size = {0.4f, 0.5f, 0.3f};
+    torso.GetTransform().SetLocalEulerAngles({0, 30, 0});
+    SceneObject& head = s.Mesh("Head", "box", {0, 0.5f, 0}, {0.8f, 0.2f, 0.2f, 1}, &torso);
+    head.GetComponent<MeshRenderer>()->size = {0.25f, 0.25f, 0.25f};
+    SceneObject& saw = s.Mesh("Saw", "chainsaw", {0.4f, 0, 0}, {0.8f, 0.2f, 0.2f, 1}, &torso);
+    saw.GetComponent<MeshRenderer>()->size = {0.1f, 0.55f, 0.16f};
+    RenderFrame& f = s.Build();
+
+    ASSERT_EQ(f.counts.casters, 3);
+    const MeshBatch* boxCasters = nullptr;
+    const MeshBatch* sawCaster = nullptr;
+    int sawMesh = -1, sawLine = -1;
+    for (const MeshBatch& b : f.batches) {
+        if (b.casters.size() == 2) boxCasters = &b;
+        if (b.casters.size() == 1) sawCaster = &b;
+        for (const MeshInstance& i : b.opaque)
+            if (std::fabs(i.model[12] - saw.GetTransform().Position().x) < 1e-4f)
+                sawMesh = b.meshId;
+        for (const MeshInstance& i : b.outlines)
+            if (std::fabs(i.model[12] - saw.GetTransform().Position().x) < 1e-4f)
+                sawLine = b.meshId;
+    }
+    ASSERT_NE(boxCasters, nullptr) << "both boxes in one caster batch";
+    ASSERT_NE(sawCaster, nullptr);
+    // The unit box's corners land on each box's own world corners.
+    const MeshData& unit = s.meshes.Get(boxCasters->meshId);
+    for (const MeshInstance& caster : boxCasters->casters) {
+        Mat4 m;
+        std::copy(std::begin(caster.model), std::end(caster.model), m.m);
+        const bool isHead = caster.model[13] > 2.25f;
+        const MeshRenderer& mr = *(isHead ? head : torso).GetComponent<MeshRenderer>();
+        const Mat4 world = mr.GetTransform().LocalToWorld();
+        for (const MeshVertex& v : unit.vertices) {
+            ASSERT_NEAR(std::fabs(v.position.x), 0.5f, 1e-5f);
+            ASSERT_NEAR(std::fabs(v.position.y), 0.5f, 1e-5f);
+            ASSERT_NEAR(std::fabs(v.position.z), 0.5f, 1e-5f);
+            const Vec3 want = world.TransformPoint(
+                {v.position.x * mr.size.x, v.position.y * mr.size.y, v.position.z * mr.size.z});
+            const Vec3 got = m.TransformPoint(v.position);
+            EXPECT_NEAR(got.x, want.x, 1e-4f);
+            EXPECT_NEAR(got.y, want.y, 1e-4f);
+            EXPECT_NEAR(got.z, want.z, 1e-4f);
+        }
+    }
+    // The saw casts as a smaller mesh, and is edged round the mesh it is drawn with.
+    ASSERT_GE(sawMesh, 0);
+    EXPECT_NE(sawCaster->meshId, sawMesh);
+    EXPECT_LT(s.meshes.Get(sawCaster->meshId).TriangleCount(),
+              s.meshes.Get(sawMesh).TriangleCount());
+    EXPECT_EQ(sawLine, sawMesh);
 }
 
 TEST(FrameBuilderTest, NormalMatricesKeepNormalsPerpendicularUnderScale) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,41 @@ TEST(PartMeshTest, EachModelFillsItsBoxWithOutwardTriangles) {
     }
     EXPECT_FALSE(PartMesh::Has("box"));
     EXPECT_FALSE(PartMesh::Has("Chainsaw")) << "names are exact";
+}
+
+// The shadow map's copy of a weapon keeps its pieces where the model has them (the same length
+// along the part, inside the model's box) with far fewer corners; the other names get Build's.
+TEST(PartMeshTest, AWeaponsCoarseCopyKeepsItsPlaceWithFewerCorners) {
+    const Vec3 size{0.12f, 0.6f, 0.16f};
+    auto bounds = [](const MeshData& m, Vec3& lo, Vec3& hi) {
+        lo = {1e9f, 1e9f, 1e9f};
+        hi = {-1e9f, -1e9f, -1e9f};
+        for (const MeshVertex& v : m.vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+                  std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+                  std::max(hi.z, v.position.z)};
+        }
+    };
+    for (const char* name : {"chainsaw", "saber", "hammer"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(PartMesh::HasCoarse(name));
+        const MeshData full = PartMesh::Build(name, size);
+        const MeshData coarse = PartMesh::BuildCoarse(name, size);
+        EXPECT_LT(coarse.vertices.size() * 2, full.vertices.size());
+        Vec3 fullLo, fullHi, lo, hi;
+        bounds(full, fullLo, fullHi);
+        bounds(coarse, lo, hi);
+        EXPECT_NEAR(lo.y, fullLo.y, 1e-4f);
+        EXPECT_NEAR(hi.y, fullHi.y, 1e-4f);
+        for (float inside : {lo.x - fullLo.x, fullHi.x - hi.x, lo.z - fullLo.z, fullHi.z - hi.z})
+            EXPECT_GE(inside, -1e-4f);
+        // Most of the model's width is still covered (the chainsaw loses only its teeth).
+        EXPECT_GT(hi.z - lo.z, (fullHi.z - fullLo.z) * 0.7f);
+    }
+    EXPECT_FALSE(PartMesh::HasCoarse("turbine"));
+    EXPECT_EQ(PartMesh::BuildCoarse("turbine", size).vertices.size(),
+              PartMesh::Build("turbine", size).vertices.size());
 }
 
 TEST(PartMeshTest, TheLibraryBuildsPartModelsWithoutReportingThem) {

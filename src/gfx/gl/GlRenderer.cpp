@@ -13,10 +13,10 @@
 namespace rb {
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aSmoothNormal;
+// The per-copy (instance) inputs at locations 3-11, the start of the mesh, outline and depth
+// programs' vertex shaders: the world matrix, the normal matrix, the colour and, in one vec3,
+// the outline width, the surface pattern and whether the copy receives the key light's shadow.
+const char* kCopyInputs = R"(#version 300 es
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
@@ -25,47 +25,40 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
-layout(location = 11) in float iOutline;
-layout(location = 12) in float iPattern;
-layout(location = 13) in float iReceive;
+layout(location = 11) in vec3 iParams;
+mat4 CopyModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+mat3 CopyNormalMatrix() { return mat3(iNormal0, iNormal1, iNormal2); }
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
-uniform vec2 uViewport;
-uniform float uOutlinePass;
 uniform float uShadowOn;
 out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out float vPattern;
+out vec4 vWorld;
+flat out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    mat3 normalMatrix = mat3(iNormal0, iNormal1, iNormal2);
+    mat4 model = CopyModel();
+    mat3 normalMatrix = CopyNormalMatrix();
     vec4 world = model * vec4(aPosition, 1.0);
-    vec4 clip = uViewProj * world;
-    if (uOutlinePass > 0.5) {
-        vec3 n = normalize(normalMatrix * aSmoothNormal);
-        vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
-        float len = length(dir);
-        if (len > 1e-6) clip.xy += dir / len * iOutline * 2.0 / uViewport * clip.w;
-    }
-    gl_Position = clip;
+    gl_Position = uViewProj * world;
     vNormal = normalMatrix * aNormal;
-    vWorld = world.xyz;
+    // w: the pattern, plus 2 on a shadow receiver. A software rasteriser sets up every output
+    // of every triangle, so the per-copy values ride in the world position's spare component
+    // and the colour, the same on all three corners, is not interpolated.
+    vWorld = vec4(world.xyz, iParams.y + 2.0 * iParams.z * uShadowOn);
     vColor = iColor;
-    // The pattern, plus 2 on a shadow receiver: one value per copy, so no extra varying (a
-    // software rasteriser sets up every varying of every triangle).
-    vPattern = iPattern + 2.0 * iReceive * uShadowOn;
 }
 )";
 
 const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in float vPattern;
+in vec4 vWorld;
+flat in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
-uniform float uOutlinePass;
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform float uShadowSpread;
@@ -74,9 +67,9 @@ out vec4 fragColor;
 // The share of the key light that reaches a receiving point: up to four filtered comparisons
 // with the shadow map round the point (each already a 2x2 blend), so shadow edges come out soft.
 float KeyLight() {
-    if (vPattern < 1.5) return 1.0;
+    if (vWorld.w < 1.5) return 1.0;
     // Where the point lies in the shadow map (texture coordinates and depth, 0..1).
-    vec3 p = (uLightViewProj * vec4(vWorld, 1.0)).xyz * 0.5 + 0.5;
+    vec3 p = (uLightViewProj * vec4(vWorld.xyz, 1.0)).xyz * 0.5 + 0.5;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = uShadowSpread;
     float z = p.z - 0.002;
@@ -89,20 +82,16 @@ float KeyLight() {
     return mix(1.0, lit * 0.25, uShadowStrength);
 }
 void main() {
-    if (uOutlinePass > 0.5) {
-        fragColor = vec4(vColor.rgb, 1.0);
-        return;
-    }
     vec3 n = normalize(vNormal);
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
-    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 v = normalize(uCameraPos - vWorld.xyz);
     vec3 h = normalize(l + v);
     float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.16 : 0.0;
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.57, 0.66), n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
     vec3 base = vColor.rgb;
-    if (mod(vPattern, 2.0) > 0.5) {
+    if (mod(vWorld.w, 2.0) > 0.5) {
         // The ground's tiles: a soft two-tone checker of 2-unit squares with thin seams.
         vec2 cell = vWorld.xz * 0.5;
         vec2 f = fract(cell);
@@ -118,16 +107,38 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
+// Outline hulls: the mesh pushed out along its smooth normals by the outline's width in
+// pixels, on screen, drawn in the outline's colour.
+const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-uniform mat4 uLightViewProj;
+layout(location = 2) in vec3 aSmoothNormal;
+uniform mat4 uViewProj;
+uniform vec2 uViewport;
+flat out vec3 vColor;
 void main() {
-    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    mat4 model = CopyModel();
+    mat3 normalMatrix = CopyNormalMatrix();
+    vec4 clip = uViewProj * (model * vec4(aPosition, 1.0));
+    vec3 n = normalize(normalMatrix * aSmoothNormal);
+    vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
+    float len = length(dir);
+    if (len > 1e-6) clip.xy += dir / len * iParams.x * 2.0 / uViewport * clip.w;
+    gl_Position = clip;
+    vColor = iColor.rgb;
 }
+)";
+
+const char* kOutlineFragment = R"(#version 300 es
+precision highp float;
+flat in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (CopyModel() * vec4(aPosition, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(#version 300 es
@@ -225,9 +236,12 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+// Compiles a shader from its source, put after `prefix` (the version line, or the per-copy
+// inputs for the instanced programs).
+GLuint Compile(GLenum type, const char* prefix, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {prefix, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -241,10 +255,11 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+/// Links a program; `vsPrefix` goes before the vertex shader's own source.
+GLuint Link(const char* vsPrefix, const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vsPrefix, vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, "", fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -274,6 +289,7 @@ const void* Offset(std::size_t bytes) {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
 };
 
 /// One vertex attribute of a stream: components, their type, and the byte offset in a vertex.
@@ -312,7 +328,9 @@ struct Stream {
 
 struct GlRenderer::Impl {
     GLuint meshProgram = 0, shadowProgram = 0, particleProgram = 0, uiProgram = 0;
-    GLint meshViewProj = -1, meshViewport = -1, meshOutline = -1, meshLight = -1, meshCamera = -1;
+    GLint meshViewProj = -1, meshLight = -1, meshCamera = -1;
+    GLuint outlineProgram = 0;
+    GLint outlineViewProj = -1, outlineViewport = -1;
     GLint meshLightViewProj = -1, meshShadowOn = -1, meshShadowMap = -1, meshShadowSpread = -1,
           meshShadowStrength = -1;
     /// The key light's shadow map: a depth texture and its framebuffer, made at the first frame
@@ -347,7 +365,8 @@ struct GlRenderer::Impl {
         glDeleteTextures(1, &atlasTexture);
         glDeleteTextures(1, &depthTexture);
         glDeleteFramebuffers(1, &depthFramebuffer);
-        for (GLuint p : {meshProgram, shadowProgram, particleProgram, uiProgram, depthProgram})
+        for (GLuint p :
+             {meshProgram, outlineProgram, shadowProgram, particleProgram, uiProgram, depthProgram})
             if (p) glDeleteProgram(p);
     }
 
@@ -370,10 +389,19 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
                               Offset(offsetof(MeshVertex, smoothNormal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        for (GLuint a = 3; a <= 13; ++a) {
+        // 16-bit indices where they reach every vertex: half the index reads per draw.
+        if (data.vertices.size() <= 0xffff) {
+            std::vector<std::uint16_t> shortIndices(data.indices.begin(), data.indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                         shortIndices.data(), GL_STATIC_DRAW);
+            m.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+        }
+        for (GLuint a = 3; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -382,6 +410,9 @@ struct GlRenderer::Impl {
         meshes.push_back(m);
     }
 
+    static_assert(offsetof(MeshInstance, pattern) == offsetof(MeshInstance, outlineWidth) + 4 &&
+                      offsetof(MeshInstance, receiveShadow) == offsetof(MeshInstance, pattern) + 4,
+                  "the outline width, pattern and shadow flag are read as one vec3");
     /// Points the instance attributes of the bound mesh at `first` instances in.
     void BindInstances(std::size_t first) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -395,12 +426,8 @@ struct GlRenderer::Impl {
                                   Offset(base + offsetof(MeshInstance, normal) + c * 12));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, color)));
-        glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, outlineWidth)));
-        glVertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(MeshInstance, pattern)));
-        glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(MeshInstance, receiveShadow)));
     }
 
     /// Viewport, clear colour and depth, and the blend rule every blended pass uses.
@@ -446,10 +473,9 @@ struct GlRenderer::Impl {
     }
 
     /// The mesh program with the frame's camera and light, depth tested, culled, unblended.
-    void UseMeshProgram(const RenderFrame& frame, int width, int height) const {
+    void UseMeshProgram(const RenderFrame& frame) const {
         glUseProgram(meshProgram);
         glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, frame.viewProjection.m);
-        glUniform2f(meshViewport, static_cast<float>(width), static_cast<float>(height));
         glUniform3f(meshLight, frame.lightDirection.x, frame.lightDirection.y,
                     frame.lightDirection.z);
         glUniform3f(meshCamera, frame.cameraPosition.x, frame.cameraPosition.y,
@@ -549,7 +575,7 @@ struct GlRenderer::Impl {
             glFrontFace(b.mirrored ? GL_CCW : GL_CW);
             glBindVertexArray(g.vao);
             BindInstances(ranges[i].*first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.indexType, nullptr,
                                     static_cast<GLsizei>(count));
             ++stats.drawCalls;
             stats.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(count);
@@ -558,16 +584,16 @@ struct GlRenderer::Impl {
 
     /// Outline hulls: their back faces only, after the meshes, so the depth test throws away
     /// every hull pixel a mesh covers and only the rim beyond the silhouettes is shaded.
-    void DrawOutlines(const RenderFrame& frame, Stats& stats) {
-        glUniform1f(meshOutline, 1.0f);
+    void DrawOutlines(const RenderFrame& frame, int width, int height, Stats& stats) {
+        glUseProgram(outlineProgram);
+        glUniformMatrix4fv(outlineViewProj, 1, GL_FALSE, frame.viewProjection.m);
+        glUniform2f(outlineViewport, static_cast<float>(width), static_cast<float>(height));
         glCullFace(GL_FRONT);
         DrawBatches(frame, &MeshBatch::outlines, &BatchRanges::outlines, stats);
         glCullFace(GL_BACK);
-        glUniform1f(meshOutline, 0.0f);
     }
 
     void DrawOpaque(const RenderFrame& frame, Stats& stats) {
-        glUniform1f(meshOutline, 0.0f);
         glCullFace(GL_BACK);
         DrawBatches(frame, &MeshBatch::opaque, &BatchRanges::opaque, stats);
     }
@@ -669,14 +695,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     if (!error) error = &scratch;
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& m = *r->impl_;
-    m.meshProgram = Link(kMeshVertex, kMeshFragment, error);
-    m.shadowProgram = m.meshProgram ? Link(kShadowVertex, kShadowFragment, error) : 0;
-    m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
-    m.uiProgram = m.particleProgram ? Link(kUiVertex, kUiFragment, error) : 0;
+    m.meshProgram = Link(kCopyInputs, kMeshVertex, kMeshFragment, error);
+    m.outlineProgram =
+        m.meshProgram ? Link(kCopyInputs, kOutlineVertex, kOutlineFragment, error) : 0;
+    m.shadowProgram = m.outlineProgram ? Link("", kShadowVertex, kShadowFragment, error) : 0;
+    m.particleProgram = m.shadowProgram ? Link("", kParticleVertex, kParticleFragment, error) : 0;
+    m.uiProgram = m.particleProgram ? Link("", kUiVertex, kUiFragment, error) : 0;
     if (!m.uiProgram) return nullptr;
     // Without the depth program the scene is drawn without the light's shadows.
     std::string depthError;
-    m.depthProgram = Link(kDepthVertex, kDepthFragment, &depthError);
+    m.depthProgram = Link(kCopyInputs, kDepthVertex, kDepthFragment, &depthError);
     m.depthLightViewProj = glGetUniformLocation(m.depthProgram, "uLightViewProj");
     m.meshLightViewProj = glGetUniformLocation(m.meshProgram, "uLightViewProj");
     m.meshShadowOn = glGetUniformLocation(m.meshProgram, "uShadowOn");
@@ -692,8 +720,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
     m.meshViewProj = glGetUniformLocation(m.meshProgram, "uViewProj");
-    m.meshViewport = glGetUniformLocation(m.meshProgram, "uViewport");
-    m.meshOutline = glGetUniformLocation(m.meshProgram, "uOutlinePass");
+    m.outlineViewProj = glGetUniformLocation(m.outlineProgram, "uViewProj");
+    m.outlineViewport = glGetUniformLocation(m.outlineProgram, "uViewport");
     m.meshLight = glGetUniformLocation(m.meshProgram, "uLightDir");
     m.meshCamera = glGetUniformLocation(m.meshProgram, "uCameraPos");
     m.shadowViewProj = glGetUniformLocation(m.shadowProgram, "uViewProj");
@@ -745,9 +773,9 @@ GlRenderer::Stats GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& 
     m.ClearTarget(frame, width, height);
     if (frame.hasCamera) {
         m.DrawSky(frame, stats);
-        m.UseMeshProgram(frame, width, height);
+        m.UseMeshProgram(frame);
         m.DrawOpaque(frame, stats);
-        m.DrawOutlines(frame, stats);
+        m.DrawOutlines(frame, width, height, stats);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         m.DrawShadows(frame, stats);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Fields.hpp"
 #include "platform/core/Math.hpp"
@@ -79,6 +81,12 @@ class Component : public Object {
     /// The application gained (true) or lost (false) focus.
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
+    /// Which of the per-step hooks (OnPhysicsStep, OnFrame) this component's class may
+    /// override: the scene calls only those, since most components keep the empty defaults.
+    /// Default: both (ComponentOf answers for its class).
+    enum StepHook : unsigned { kPhysicsStepHook = 1, kFrameHook = 2 };
+    virtual unsigned StepHooks() const { return kPhysicsStepHook | kFrameHook; }
+
     /// The component's own enabled flag.
     bool Enabled() const { return enabled_; }
     /// Sets the enabled flag; runs OnCreate/OnEnable or OnDisable at once when that changes
@@ -119,14 +127,41 @@ class Component : public Object {
     friend class Scene;
 };
 
+namespace detail {
+// Whether `&D::OnPhysicsStep` / `&D::OnFrame` name something other than Component's own empty
+// hook: an override in D or in a class between it and Component. When the name cannot be
+// taken (not accessible, overloaded) the answer is yes, so the hook is still called.
+template <class D>
+constexpr bool DeclaresPhysicsStep() {
+    if constexpr (requires { &D::OnPhysicsStep; })
+        return !std::is_same_v<decltype(&D::OnPhysicsStep), void (Component::*)()>;
+    else
+        return true;
+}
+template <class D>
+constexpr bool DeclaresFrame() {
+    if constexpr (requires { &D::OnFrame; })
+        return !std::is_same_v<decltype(&D::OnFrame), void (Component::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
+
 /// Base for concrete components: supplies TypeName and cloning from Derived::kTypeName and
-/// Derived's copy constructor.
+/// Derived's copy constructor, and which per-step hooks Derived overrides.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
   public:
     const char* TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    unsigned StepHooks() const override {
+        // A class derived from Derived without a ComponentOf of its own may add hooks unseen
+        // here: it gets both.
+        if (typeid(*this) != typeid(Derived)) return Component::StepHooks();
+        return (detail::DeclaresPhysicsStep<Derived>() ? Component::kPhysicsStepHook : 0u) |
+               (detail::DeclaresFrame<Derived>() ? Component::kFrameHook : 0u);
     }
 };
 

@@ -24,18 +24,6 @@ Quat Quat::Euler(Vec3 deg) {
     return (qy * qx * qz).Normalized();
 }
 
-Quat Quat::Normalized() const {
-    float l = std::sqrt(w * w + x * x + y * y + z * z);
-    if (l < 1e-12f) return {};
-    return {w / l, x / l, y / l, z / l};
-}
-
-Vec3 Quat::Rotate(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = Vec3::Cross(u, v) * 2.0f;
-    return v + t * w + Vec3::Cross(u, t);
-}
-
 Vec3 Quat::ToEuler() const {
     // Rotation matrix entries for R = Ry * Rx * Rz.
     float m02 = 2 * (x * z + w * y);

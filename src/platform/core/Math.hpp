@@ -76,8 +76,17 @@ struct Quat {
     /// Euler angles in degrees, each in 0..360 for readability of printed poses.
     Vec3 ToEuler() const;
     Quat Inverse() const { return {w, -x, -y, -z}; }
-    Quat Normalized() const;
-    Vec3 Rotate(Vec3 v) const;
+    // Inline: the game rotates thousands of vectors a step (poses, animation, the camera).
+    Quat Normalized() const {
+        float l = std::sqrt(w * w + x * x + y * y + z * z);
+        if (l < 1e-12f) return {};
+        return {w / l, x / l, y / l, z / l};
+    }
+    Vec3 Rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Vec3::Cross(u, v) * 2.0f;
+        return v + t * w + Vec3::Cross(u, t);
+    }
     friend Quat operator*(Quat a, Quat b) {
         return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
                 a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,

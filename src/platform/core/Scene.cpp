@@ -127,9 +127,21 @@ const std::vector<Component*>& Scene::Order() {
     if (orderDirty_) {
         order_.clear();
         for (SceneObject* r : roots_) CollectOrder(*r, order_);
+        stepOrder_.clear();
+        frameOrder_.clear();
+        for (Component* c : order_) {
+            const unsigned hooks = c->StepHooks();
+            if (hooks & Component::kPhysicsStepHook) stepOrder_.push_back(c);
+            if (hooks & Component::kFrameHook) frameOrder_.push_back(c);
+        }
         orderDirty_ = false;
     }
     return order_;
+}
+
+const std::vector<Component*>& Scene::HookOrder(Component::StepHook hook) {
+    Order();
+    return hook == Component::kPhysicsStepHook ? stepOrder_ : frameOrder_;
 }
 
 void Scene::Guard(const Component* component, const char* hook, const std::function<void()>& fn) {
@@ -159,6 +171,7 @@ void Scene::BringLive(std::vector<Component*>& components) {
     for (Component* c : components) {
         if (!c->created_ || c->live_ || c->pendingDestroy_ || !c->IsActiveAndEnabled()) continue;
         c->live_ = true;
+        startPending_ = true;
         Guard(c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
@@ -229,6 +242,7 @@ void Scene::CopySubtree(const SceneObject& src, SceneObject* parent,
     o.transform_.localPosition_ = src.transform_.localPosition_;
     o.transform_.localRotation_ = src.transform_.localRotation_;
     o.transform_.localScale_ = src.transform_.localScale_;
+    o.transform_.Edited();
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o);
@@ -457,8 +471,9 @@ void Scene::Frame(double realDelta) {
     auto liveAndStarted = [](Component* c) {
         return c->live_ && c->started_ && !c->pendingDestroy_;
     };
-    // The per-step hooks run for every component, most of them the empty default: call them
-    // directly and go through Guard only to log a failure, which Guard does by rethrowing it.
+    // The per-step hooks run for every component whose class has them (most keep the empty
+    // defaults, which are skipped): call them directly and go through Guard only to log a
+    // failure, which Guard does by rethrowing it.
     auto hook = [](Component* c, const char* name, void (Component::*fn)()) {
         try {
             (c->*fn)();
@@ -467,12 +482,17 @@ void Scene::Frame(double realDelta) {
         }
     };
 
-    std::vector<Component*> snap = Order();
-    for (Component* c : snap)
-        if (c->live_ && !c->started_ && !c->pendingDestroy_) {
-            c->started_ = true;
-            Guard(c, "OnStart", [c] { c->OnStart(); });
-        }
+    // Only a component that went live since the last look can be waiting for its start.
+    std::vector<Component*> snap;
+    if (startPending_) {
+        startPending_ = false;
+        snap = Order();
+        for (Component* c : snap)
+            if (c->live_ && !c->started_ && !c->pendingDestroy_) {
+                c->started_ = true;
+                Guard(c, "OnStart", [c] { c->OnStart(); });
+            }
+    }
 
     std::vector<SceneSystem*> systems;
     for (auto& [t, s] : systems_) systems.push_back(s.get());
@@ -480,7 +500,7 @@ void Scene::Frame(double realDelta) {
 
     while (clock_.TakeFixedStep()) {
         clock_.SetInFixedStep(true);
-        snap = Order();
+        snap = HookOrder(Component::kPhysicsStepHook);
         for (Component* c : snap)
             if (liveAndStarted(c)) hook(c, "OnPhysicsStep", &Component::OnPhysicsStep);
         systems.clear();
@@ -490,7 +510,7 @@ void Scene::Frame(double realDelta) {
         clock_.SetInFixedStep(false);
     }
 
-    snap = Order();
+    snap = HookOrder(Component::kFrameHook);
     for (Component* c : snap)
         if (liveAndStarted(c)) hook(c, "OnFrame", &Component::OnFrame);
 

@@ -170,6 +170,8 @@ class Scene {
 
     friend class SceneObject;
     const std::vector<Component*>& Order();
+    /// The components of Order() whose class has the hook (Component::StepHooks), in order.
+    const std::vector<Component*>& HookOrder(Component::StepHook hook);
     void CollectOrder(SceneObject& object, std::vector<Component*>& out) const;
     void BringLive(std::vector<Component*>& components);
     void Attach(SceneObject& object, SceneObject* parent);
@@ -189,7 +191,10 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> order_;
+    std::vector<Component*> stepOrder_;   // those of order_ with OnPhysicsStep
+    std::vector<Component*> frameOrder_;  // those of order_ with OnFrame
     bool orderDirty_ = true;
+    bool startPending_ = false;  // a component went live since Frame last started components
     bool awake_ = false;
     bool tearingDown_ = false;
     Clock clock_;

@@ -59,12 +59,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Invalidate();
+    Edited();
 }
 
 void Transform::SetRotation(Quat r) {
     localRotation_ = parent_ ? (parent_->Rotation().Inverse() * r).Normalized() : r.Normalized();
-    Invalidate();
+    Edited();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.hpp"
@@ -25,23 +26,23 @@ class Transform {
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        Invalidate();
+        Edited();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat r) {
         localRotation_ = r.Normalized();
-        Invalidate();
+        Edited();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        Invalidate();
+        Edited();
     }
     /// Local rotation as Euler angles in degrees (see Quat for the order).
     Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
     void SetLocalEulerAngles(Vec3 deg) {
         localRotation_ = Quat::Euler(deg);
-        Invalidate();
+        Edited();
     }
 
     /// World position.
@@ -76,6 +77,9 @@ class Transform {
     SceneObject& Child(std::size_t i) const { return *children_.at(i); }
     /// True when this is other or below it.
     bool IsBelow(const Transform& other) const;
+    /// Changes each time the local position, rotation or scale is set (whether or not the
+    /// value differs): equal counts mean the local pose is the one seen before.
+    std::uint32_t LocalVersion() const { return localVersion_; }
 
   private:
     friend class SceneObject;
@@ -85,6 +89,10 @@ class Transform {
     /// cached below it either (a child's cache is only filled after its parent's), so the walk
     /// stops there.
     void Invalidate();
+    void Edited() {
+        ++localVersion_;
+        Invalidate();
+    }
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<SceneObject*> children_;
@@ -95,6 +103,7 @@ class Transform {
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
     mutable unsigned char cached_ = 0;
+    std::uint32_t localVersion_ = 0;
 };
 
 }  // namespace rb

@@ -54,6 +54,7 @@ btPersistentManifold* WorldDispatcher::getNewManifold(const btCollisionObject* b
     const bool solid = b0->getUserIndex() != kSensorObject && b1->getUserIndex() != kSensorObject;
     if (contactDistance > m->getContactBreakingThreshold() && solid && !OneTree(b0, b1))
         m->setContactBreakingThreshold(contactDistance);
+    if (!solid) sensorManifolds.push_back(m);
     return m;
 }
 

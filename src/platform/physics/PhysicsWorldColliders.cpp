@@ -161,7 +161,7 @@ Pose PhysicsWorld::Impl::RelativePose(const ColliderSlot& c, const Pose& ownerWo
 }
 
 void PhysicsWorld::Impl::UpdateColliders() {
-    for (auto& [id, cp] : colliders) {
+    for (ColliderSlot* cp : ColliderOrder()) {
         ColliderSlot& c = *cp;
         if (c.dead || !c.built) continue;
         c.material = c.collider->EffectiveMaterial();

@@ -184,6 +184,11 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> sensor;        // a trigger
     PhysicsMaterialValues material;
     btScalar reach = 0;  // how far its bounding box reaches past its shape (see Reaching)
+    // The inputs of the last check that found rel unchanged (StructureChanged): the chain's
+    // local pose counts and the owner's scale. The same inputs give the same answer.
+    bool relChecked = false;
+    std::vector<std::uint32_t> checkedVersions;
+    Vec3 checkedScale;
 };
 
 struct JointSlot {
@@ -247,6 +252,10 @@ struct WorldDispatcher final : btCollisionDispatcher {
     /// The engine's manifold, kept up to contactDistance when that is the larger.
     btPersistentManifold* getNewManifold(const btCollisionObject* b0,
                                          const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    /// The live manifolds with a trigger on a side, in no particular order: the trigger report
+    /// reads these only, not every manifold of the world.
+    std::vector<btPersistentManifold*> sensorManifolds;
     /// The distance test (GJK) the world's configuration uses for convex pairs.
     btCollisionAlgorithmCreateFunc* distanceTest = nullptr;
     /// The engine's algorithm for a pair, except for two boxes or two spheres of separate body
@@ -323,6 +332,7 @@ struct PhysicsWorld::Impl {
     Vec3 gravity{0, -9.81f, 0};
     std::map<std::uint64_t, std::unique_ptr<BodySlot>> bodies;
     std::map<std::uint64_t, std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<ColliderSlot*> colliderOrder;  // colliders' slots by id, for the per-step passes
     std::map<std::uint64_t, std::unique_ptr<JointSlot>> joints;
     std::uint64_t nextId = 1;
     bool dirty = true;
@@ -330,6 +340,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;       // sorted, as reported
     std::map<std::pair<std::uint64_t, std::uint64_t>, int> apartSteps;   // touching, seen apart
     std::optional<std::pair<std::uint64_t, std::uint64_t>> halfEntered;  // enter on its way
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> scratchOverlapping, scratchNear;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // freed after the next rebuild
     MeshPointSource meshSource;
     int substeps = 1;
@@ -349,6 +360,9 @@ struct PhysicsWorld::Impl {
     void Resolve();
     /// True when something the last Resolve relied on has changed since.
     bool StructureChanged();
+    /// The collider slots in id order (as in `colliders`). Slots leave the map only in
+    /// Resolve, which lists them anew; one added since makes the sizes differ.
+    const std::vector<ColliderSlot*>& ColliderOrder();
     /// Each body's tree from its nearest body above (bodies in writeOrder, parents first);
     /// returns the bodies whose tree changed.
     std::vector<BodySlot*> AssignTrees(

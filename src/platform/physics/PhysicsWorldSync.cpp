@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/physics/Collider.hpp"
@@ -9,6 +10,18 @@
 namespace rb {
 
 using namespace detail;
+
+namespace {
+// Whether a collider's chain and its owner's scale are what its last check found unchanged.
+bool RelativePoseSeen(const ColliderSlot& c) {
+    if (!c.relChecked || c.checkedVersions.size() != c.chain.size() ||
+        std::memcmp(&c.checkedScale, &c.owner->last.s, sizeof(Vec3)) != 0)
+        return false;
+    for (std::size_t i = 0; i < c.chain.size(); ++i)
+        if (c.chain[i]->GetTransform().LocalVersion() != c.checkedVersions[i]) return false;
+    return true;
+}
+}  // namespace
 
 void PhysicsWorld::Impl::Resolve() {
     dirty = false;
@@ -42,6 +55,7 @@ void PhysicsWorld::Impl::Resolve() {
             chain.push_back(o);
         }
         Pose rel;
+        c.relChecked = false;
         if (owner) {
             auto [pit, fresh] = ownerPose.try_emplace(owner);
             if (fresh) pit->second = WorldPose(*owner->object);
@@ -94,6 +108,7 @@ void PhysicsWorld::Impl::Resolve() {
     }
     for (auto it = colliders.begin(); it != colliders.end();)
         it = it->second->dead ? colliders.erase(it) : std::next(it);
+    colliderOrder.clear();
     retired.clear();
 
     for (auto& [id, j] : joints)
@@ -155,11 +170,19 @@ void PhysicsWorld::Impl::DropFilteredPairs() {
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&refused, &dispatcher);
 }
 
+const std::vector<PhysicsWorld::Impl::ColliderSlot*>& PhysicsWorld::Impl::ColliderOrder() {
+    if (colliderOrder.size() != colliders.size()) {
+        colliderOrder.clear();
+        for (auto& [id, c] : colliders) colliderOrder.push_back(c.get());
+    }
+    return colliderOrder;
+}
+
 bool PhysicsWorld::Impl::StructureChanged() {
     for (auto& [id, b] : bodies)
         if (!b->dead && b->object->Parent() != b->parent) return true;
-    for (auto& [id, cp] : colliders) {
-        const ColliderSlot& c = *cp;
+    for (ColliderSlot* cp : ColliderOrder()) {
+        ColliderSlot& c = *cp;
         if (c.dead || !c.built || c.collider->Version() != c.builtVersion ||
             c.collider->IsTrigger() != c.trigger)
             return true;
@@ -171,9 +194,16 @@ bool PhysicsWorld::Impl::StructureChanged() {
         if (o != (c.owner ? c.owner->object : nullptr)) return true;
         if (c.owner) {
             if (c.owner->dead) return true;
-            Pose rel =
-                c.chain.empty() ? Pose{{}, {}, c.owner->last.s} : RelativePose(c, c.owner->last);
-            if (!SamePose(rel, c.rel)) return true;
+            if (c.chain.empty()) {
+                if (!SamePose(Pose{{}, {}, c.owner->last.s}, c.rel)) return true;
+            } else if (!RelativePoseSeen(c)) {
+                if (!SamePose(RelativePose(c, c.owner->last), c.rel)) return true;
+                c.relChecked = true;
+                c.checkedScale = c.owner->last.s;
+                c.checkedVersions.clear();
+                for (const SceneObject* link : c.chain)
+                    c.checkedVersions.push_back(link->GetTransform().LocalVersion());
+            }
         }
     }
     for (auto& [id, j] : joints)

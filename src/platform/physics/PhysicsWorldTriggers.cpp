@@ -15,6 +15,19 @@ constexpr float kTriggerLeaveGap = 0.04f;
 constexpr int kTriggerLeaveSteps = 2;
 }  // namespace
 
+void detail::WorldDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
+    if (a->getUserIndex() == kSensorObject || b->getUserIndex() == kSensorObject) {
+        auto it = std::find(sensorManifolds.begin(), sensorManifolds.end(), manifold);
+        if (it != sensorManifolds.end()) {
+            *it = sensorManifolds.back();
+            sensorManifolds.pop_back();
+        }
+    }
+    btCollisionDispatcher::releaseManifold(manifold);
+}
+
 ColliderSlot* PhysicsWorld::Impl::Live(std::uint64_t id) {
     auto it = colliders.find(id);
     return (it != colliders.end() && !it->second->dead) ? it->second.get() : nullptr;
@@ -48,12 +61,10 @@ void PhysicsWorld::Impl::Deliver(bool enter, Collider& self, SceneObject* bodyOb
 void PhysicsWorld::Impl::CollectPairs(std::vector<Pair>& overlapping, std::vector<Pair>& near) {
     overlapping.clear();
     near.clear();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // The pairs come out sorted, so the order the manifolds are read in does not matter.
+    for (btPersistentManifold* m : dispatcher.sensorManifolds) {
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
-        if (a->getUserIndex() != kSensorObject && b->getUserIndex() != kSensorObject) continue;
         // The engine finds and keeps contact points only this far apart: at least the leave
         // gap, so that a pair within it is seen as near.
         if (m->getContactBreakingThreshold() < kTriggerLeaveGap)
@@ -76,7 +87,11 @@ void PhysicsWorld::Impl::CollectPairs(std::vector<Pair>& overlapping, std::vecto
 }
 
 void PhysicsWorld::Impl::ReportTriggers() {
-    std::vector<Pair> now, near, leaves, enters;
+    // The step's pairs go to vectors kept from step to step (no handler runs before they are
+    // used up); the pairs to deliver go to vectors of their own, as handlers may do anything.
+    std::vector<Pair>& now = scratchOverlapping;
+    std::vector<Pair>& near = scratchNear;
+    std::vector<Pair> leaves, enters;
     CollectPairs(now, near);
     // A pair enters at the first step's end at which its shapes overlap. It leaves at once when
     // they are farther apart than the leave gap, and when nearer only once they have been

@@ -34,6 +34,20 @@ bool AllInView(const std::vector<Vec3>& points, Vec3 eye, Quat rot, float fovDeg
     return true;
 }
 
+// Four floats, one per point (the compiler's vector type; where the machine has no vectors
+// it does them one by one). Each operation on them is the one a float would get.
+using Float4 = float __attribute__((vector_size(16)));
+
+// Quat::Rotate of four vectors given by coordinate, step for step the same arithmetic.
+void RotateFour(Quat q, Float4 vx, Float4 vy, Float4 vz, Float4& ox, Float4& oy, Float4& oz) {
+    const Float4 tx = (q.y * vz - q.z * vy) * 2.0f;
+    const Float4 ty = (q.z * vx - q.x * vz) * 2.0f;
+    const Float4 tz = (q.x * vy - q.y * vx) * 2.0f;
+    ox = (vx + tx * q.w) + (q.y * tz - q.z * ty);
+    oy = (vy + ty * q.w) + (q.z * tx - q.x * tz);
+    oz = (vz + tz * q.w) + (q.x * ty - q.y * tx);
+}
+
 // While the glided view would cut something off (a swung arm), it catches up this fast.
 constexpr double kCatchUpTime = 0.03;
 
@@ -94,16 +108,34 @@ Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDe
     const Vec3 centre = (lo + hi) * 0.5f;
     float distance = std::max((hi - lo).Length() * 2.0f, 1.0f);
     Vec3 eye = centre - fwd * distance;
+    // The points by coordinate in groups of four, the last group filled up with copies of the
+    // last point: each round works out four points' screen places at once.
+    const std::size_t n = points.size();
+    const std::size_t groups = (n + 3) / 4;
+    std::vector<Float4> px(groups), py(groups), pz(groups), sx(groups), sy(groups);
+    for (std::size_t i = 0; i < groups * 4; ++i) {
+        const Vec3& p = points[std::min(i, n - 1)];
+        px[i / 4][i % 4] = p.x;
+        py[i / 4][i % 4] = p.y;
+        pz[i / 4][i % 4] = p.z;
+    }
     // Size and place depend on each other under perspective; a few rounds settle both.
     for (int round = 0; round < 8; ++round) {
+        for (std::size_t g = 0; g < groups; ++g) {
+            const Float4 dx = px[g] - eye.x, dy = py[g] - eye.y, dz = pz[g] - eye.z;
+            Float4 lx, ly, lz;
+            RotateFour(inv, dx, dy, dz, lx, ly, lz);
+            const Float4 z = lz < 0.05f ? Float4{} + 0.05f : lz;  // std::max(lz, 0.05f)
+            sx[g] = lx / (z * tanH);
+            sy[g] = ly / (z * tanV);
+        }
         float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-        for (const Vec3& p : points) {
-            const Vec3 l = inv * (p - eye);
-            const float z = std::max(l.z, 0.05f);
-            x0 = std::min(x0, l.x / (z * tanH));
-            x1 = std::max(x1, l.x / (z * tanH));
-            y0 = std::min(y0, l.y / (z * tanV));
-            y1 = std::max(y1, l.y / (z * tanV));
+        for (std::size_t i = 0; i < n; ++i) {
+            const float x = sx[i / 4][i % 4], y = sy[i / 4][i % 4];
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
         }
         // Normalised sizes are about inversely proportional to the distance.
         const float scale = std::max((y1 - y0) * 0.5f / wantH, (x1 - x0) * 0.5f / wantW);
@@ -129,6 +161,7 @@ void CameraFraming::OnFrame() {
         return;
     }
     std::vector<Vec3> points;
+    points.reserve(8 * (targets.size() + reach.size() + whole.size()));  // 8 corners each
     for (const Ref<SceneObject>& t : targets) {
         const SceneObject* o = t.Get();
         if (!o || !o->ActiveInHierarchy()) continue;

@@ -15,8 +15,15 @@ namespace {
 
 template <typename T>
 void SwitchAll(SceneObject& object, bool on, bool subtree) {
-    for (T* c : object.GetComponents<T>())
-        if (c->Enabled() != on) c->SetEnabled(on);
+    // Almost every frame finds them switched already: look first, and take the copy to switch
+    // over (handlers may add or remove components) only when one is not.
+    const auto& all = object.Components();
+    if (std::any_of(all.begin(), all.end(), [on](const std::unique_ptr<Component>& c) {
+            const auto* t = dynamic_cast<const T*>(c.get());
+            return t && !c->pendingDestroy_ && t->Enabled() != on;
+        }))
+        for (T* c : object.GetComponents<T>())
+            if (c->Enabled() != on) c->SetEnabled(on);
     if (subtree)
         for (SceneObject* child : object.GetTransform().Children()) SwitchAll<T>(*child, on, true);
 }

@@ -61,6 +61,23 @@ TEST(Lifecycle, ActivatedInsideAnotherHandlerRunsHooksInsideTheCallAndStartsNext
                          "panel.OnPhysicsStep", "driver.OnFrame", "panel.OnFrame"}));
 }
 
+TEST(Lifecycle, ActivatedByALaterComponentsStartItselfStartsNextFrame) {
+    Scene scene;
+    Journal j = NewJournal();
+    SceneObject& early = scene.CreateObject("early");
+    SceneObject& late = scene.CreateObject("late");
+    early.SetActive(false);
+    AddProbe(early, "early", j);
+    AddProbe(late, "late", j).onStart = [&](Probe&) { early.SetActive(true); };
+    scene.Frame(0.02);
+    j->clear();
+    scene.Frame(0.02);
+    scene.Frame(0.02);
+    EXPECT_EQ(*j, (Lines{"early.OnStart", "early.OnPhysicsStep", "late.OnPhysicsStep",
+                         "early.OnFrame", "late.OnFrame", "early.OnPhysicsStep",
+                         "late.OnPhysicsStep", "early.OnFrame", "late.OnFrame"}));
+}
+
 TEST(Lifecycle, DeactivationDisablesChildrenFirstAndReactivationDoesNotRecreate) {
     Scene scene;
     Journal j = NewJournal();
@@ -133,6 +150,72 @@ TEST(Lifecycle, DisabledComponentGetsNoFrameButKeepsItsObjectActive) {
     p.SetEnabled(true);
     scene.Frame(0.02);
     EXPECT_EQ(*j, (Lines{"p.OnDisable", "p.OnEnable", "p.OnPhysicsStep", "p.OnFrame"}));
+}
+
+/// Components with some of the per-step hooks, each writing "<label>.<hook>" to a shared list.
+struct HookLog {
+    std::vector<std::string>* lines = nullptr;
+    std::string label;
+    void Write(const char* hook) const { lines->push_back(label + "." + hook); }
+};
+class StepOnly : public ComponentOf<StepOnly> {
+  public:
+    static constexpr const char* kTypeName = "StepOnly";
+    HookLog log;
+    void OnPhysicsStep() override { log.Write("OnPhysicsStep"); }
+};
+class FrameOnly : public ComponentOf<FrameOnly> {
+  public:
+    static constexpr const char* kTypeName = "FrameOnly";
+    HookLog log;
+    void OnFrame() override { log.Write("OnFrame"); }
+};
+class NoStepHooks : public ComponentOf<NoStepHooks> {
+  public:
+    static constexpr const char* kTypeName = "NoStepHooks";
+    HookLog log;
+    void OnStart() override { log.Write("OnStart"); }
+};
+/// Gets its OnFrame from the base it names in ComponentOf.
+class FramedBase : public Component {
+  public:
+    HookLog log;
+    void OnFrame() override { log.Write("OnFrame"); }
+};
+class OnFramedBase : public ComponentOf<OnFramedBase, FramedBase> {
+  public:
+    static constexpr const char* kTypeName = "OnFramedBase";
+};
+/// Adds a hook to a class with none, without a ComponentOf of its own.
+class NoStepHooksPlusFrame : public NoStepHooks {
+  public:
+    void OnFrame() override { log.Write("OnFrame"); }
+};
+/// Keeps its override private.
+class PrivateStep : public ComponentOf<PrivateStep> {
+  public:
+    static constexpr const char* kTypeName = "PrivateStep";
+    HookLog log;
+
+  private:
+    void OnPhysicsStep() override { log.Write("OnPhysicsStep"); }
+};
+
+TEST(Lifecycle, PerStepHooksRunWhereverAClassGetsItsOverrideFrom) {
+    Scene scene;
+    Lines lines;
+    SceneObject& o = scene.CreateObject("o");
+    scene.CreateObject("child", &o).AddComponent<PrivateStep>().log = {&lines, "private"};
+    o.AddComponent<StepOnly>().log = {&lines, "step"};
+    o.AddComponent<NoStepHooks>().log = {&lines, "none"};
+    o.AddComponent<FrameOnly>().log = {&lines, "frame"};
+    o.AddComponent<OnFramedBase>().log = {&lines, "base"};
+    o.AddComponent<NoStepHooksPlusFrame>().log = {&lines, "sub"};
+    scene.Frame(0.02);
+    lines.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(lines, (Lines{"step.OnPhysicsStep", "private.OnPhysicsStep", "frame.OnFrame",
+                            "base.OnFrame", "sub.OnFrame"}));
 }
 
 /// A manager with a class-wide reference, set when created and cleared when destroyed.

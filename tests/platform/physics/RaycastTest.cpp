@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "PhysicsFixture.hpp"
 
 namespace rb {
@@ -50,6 +53,55 @@ TEST(Raycast, NamesTheChildColliderOfABodyAndSeesObjectsMovedSinceTheLastStep) {
     hit = s.World().Raycast({2, 0, 0}, {0, 0, 1}, 100, false);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+}
+
+TEST(Raycast, AColliderBelowItsBodyFollowsEveryLocalChangeAboveItAfterQuietSteps) {
+    // robot (kinematic body) / elbow / hand (box): the hand's collider sits two objects below
+    // its body. After a few steps with nothing moved, each change of a local pose on the way
+    // down must still move the collider.
+    PhysicsScene s;
+    SceneObject& robot = s.scene.CreateObject("robot");
+    SceneObject& elbow = s.scene.CreateObject("elbow", &robot);
+    SceneObject& hand = s.Box("hand", {2, 0, 8}, {1, 1, 1}, &elbow);
+    s.Body(robot, true);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float x;  // where a ray along +z then finds the hand
+    };
+    const std::vector<Change> changes = {
+        {"elbow moved",
+         [&] {
+             elbow.GetTransform().SetLocalPosition({3, 0, 0});
+         },
+         5},
+        {"hand moved",
+         [&] {
+             hand.GetTransform().SetLocalPosition({1, 0, 8});
+         },
+         4},
+        {"elbow turned",
+         [&] {
+             elbow.GetTransform().SetLocalEulerAngles({0, 0, 180});
+         },
+         2},
+        {"elbow moved in world",
+         [&] {
+             elbow.GetTransform().SetPosition({-6, 0, 0});
+         },
+         -7},
+    };
+    for (const Change& c : changes) {
+        s.Step(3);
+        c.apply();
+        s.Step(1);
+        for (float dx : {-0.4f, 0.4f}) {
+            auto hit = s.World().Raycast({c.x + dx, 0.0f, 0.0f}, {0, 0, 1}, 100, false);
+            ASSERT_TRUE(hit) << c.what << " at " << dx;
+            EXPECT_EQ(hit->object, &hand) << c.what;
+        }
+        EXPECT_FALSE(s.World().Raycast({c.x + 0.6f, 0.0f, 0.0f}, {0, 0, 1}, 100, false)) << c.what;
+    }
 }
 
 TEST(Raycast, ScreenPointRayGoesThroughThePixel) {
