@@ -18,22 +18,6 @@ float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-// Whether every point lies within the view from `eye` (normalised screen coordinates within
-// +-limit, in front of the camera).
-bool AllInView(const std::vector<Vec3>& points, Vec3 eye, Quat rot, float fovDeg, float aspect,
-               float limit) {
-    const float tanV = std::tan(Clamp(Finite(fovDeg, 60), 1.0f, 179.0f) * kDegToRad * 0.5f);
-    const float tanH = tanV * (aspect > 0 ? aspect : 1.0f);
-    const Quat inv = rot.Inverse();
-    for (const Vec3& p : points) {
-        const Vec3 l = inv * (p - eye);
-        if (l.z <= 0.05f) return false;
-        if (std::fabs(l.x / (l.z * tanH)) > limit || std::fabs(l.y / (l.z * tanV)) > limit)
-            return false;
-    }
-    return true;
-}
-
 // Four floats, one per point (the compiler's vector type; where the machine has no vectors
 // it does them one by one). Each operation on them is the one a float would get.
 using Float4 = float __attribute__((vector_size(16)));
@@ -46,6 +30,35 @@ void RotateFour(Quat q, Float4 vx, Float4 vy, Float4 vz, Float4& ox, Float4& oy,
     ox = (vx + tx * q.w) + (q.y * tz - q.z * ty);
     oy = (vy + ty * q.w) + (q.z * tx - q.x * tz);
     oz = (vz + tz * q.w) + (q.x * ty - q.y * tx);
+}
+
+// Whether every point lies within the view from `eye` (normalised screen coordinates within
+// +-limit, in front of the camera). Four points at a time, each with the arithmetic a single
+// point gets; the last group is filled up with copies of the last point.
+bool AllInView(const std::vector<Vec3>& points, Vec3 eye, Quat rot, float fovDeg, float aspect,
+               float limit) {
+    const float tanV = std::tan(Clamp(Finite(fovDeg, 60), 1.0f, 179.0f) * kDegToRad * 0.5f);
+    const float tanH = tanV * (aspect > 0 ? aspect : 1.0f);
+    const Quat inv = rot.Inverse();
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; i += 4) {
+        Float4 px, py, pz;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vec3& p = points[std::min(i + k, n - 1)];
+            px[k] = p.x;
+            py[k] = p.y;
+            pz[k] = p.z;
+        }
+        Float4 lx, ly, lz;
+        RotateFour(inv, px - eye.x, py - eye.y, pz - eye.z, lx, ly, lz);
+        const Float4 ax = lx / (lz * tanH), ay = ly / (lz * tanV);
+        // A lane is out when behind the near limit or beyond an edge (a NaN is beyond none).
+        const auto out =
+            (lz <= 0.05f) | (ax > limit) | (ax < -limit) | (ay > limit) | (ay < -limit);
+        for (int k = 0; k < 4; ++k)
+            if (out[k]) return false;
+    }
+    return true;
 }
 
 // While the glided view would cut something off (a swung arm), it catches up this fast.
