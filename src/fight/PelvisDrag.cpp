@@ -47,10 +47,22 @@ void PelvisDrag::OnPhysicsStep() {
     }
     const float d = opponent->GetTransform().Position().z - body->Position().z;
     lineDrive_ = 0.0f;
+    // From a knock-out to the end screen the fight is over: the winner shows its victory pose
+    // and neither robot walks on, so the loser falls where it stands instead of being held up
+    // (against the winner, or between the winner and a wall).
+    if (FightDecided()) return;
     if (Owner().CompareTag("Enemy"))
         EnemyStep(*body, *bone, d);
     else
         PlayerStep(*body, *bone, d);
+}
+
+bool PelvisDrag::FightDecided() {
+    const AnimationControl* control = AnimationControl::singletone;
+    if (!control) return false;
+    const Animator* player = control->anim.Get();
+    const Animator* enemy = control->animEnemy.Get();
+    return (player && player->GetBool("isWin")) || (enemy && enemy->GetBool("isWin"));
 }
 
 void PelvisDrag::PlayerStep(Rigidbody& body, SceneObject& bone, float d) {

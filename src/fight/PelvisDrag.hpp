@@ -49,6 +49,8 @@ class PelvisDrag : public ComponentOf<PelvisDrag> {
     void DriveAlongLine(float vz);
 
   private:
+    /// True while either robot shows the victory pose: a knock-out has decided the fight.
+    static bool FightDecided();
     void PlayerStep(Rigidbody& body, SceneObject& bone, float d);
     // Sets one velocity component (1 = y, 2 = z) of the pelvis and carries the ragdoll with it.
     void SetVelocityComponent(Rigidbody& body, int axis, float value);

@@ -134,6 +134,33 @@ TEST(FightDress, AKnockedOutRobotSlumps) {
     EXPECT_GT(spine.GetTransform().Position().y, standing - 0.3f) << "up again";
 }
 
+// The fight is over at the knock-out: however the player still holds the stick, the winner does
+// not walk on into the loser, so a robot knocked out in the clinch falls in a heap instead of
+// standing pinned between the winner and whatever is behind it. Bot seed 3's first fight ends
+// that way, the player pushing the enemy against a pillar of the location.
+TEST(FightDress, AnEnemyKnockedOutInTheClinchFallsWhileThePlayerStillPushes) {
+    test::ShippedGame g;
+    ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 20));
+    AnimationControl* control = g.GetScene().Find<AnimationControl>();
+    ASSERT_NE(control, nullptr);
+    const Animator& player = *control->anim.Get();
+    const Transform& spine = g.Object("EnemyRobot/Body/Balance/Pelvis/Spine").GetTransform();
+    const Transform& enemyPelvis = g.Object("EnemyRobot/Body/Balance/Pelvis").GetTransform();
+    const Transform& playerPelvis = g.Object("PlayerRobot/Body/Balance/Pelvis").GetTransform();
+    const double end = g.Time() + 90;
+    while (!player.GetBool("isWin") && g.Time() < end) g.Step();
+    ASSERT_TRUE(player.GetBool("isWin")) << "the first fight ended by " << end;
+    ASSERT_TRUE(g.game->GetInput().PointerHeld()) << "the player pushes on at the knock-out";
+    ASSERT_LT(std::abs(enemyPelvis.Position().z - playerPelvis.Position().z), 0.6f) << "clinch";
+    const float standing = spine.Position().y;
+    float lowest = standing;
+    for (int i = 0; i < 50; ++i) {
+        g.Step();
+        lowest = std::min(lowest, spine.Position().y);
+    }
+    EXPECT_LT(lowest, standing - 0.7f) << "a second after the knock-out, from " << standing;
+}
+
 // A failure after a victory whose offer was taken shows only the next button: the no-thanks
 // control of the earlier offer does not come back with it.
 TEST(FightDress, AFailureAfterAnOfferShowsNoNoThanks) {

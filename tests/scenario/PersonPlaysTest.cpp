@@ -183,6 +183,7 @@ class PersonPlays : public ::testing::Test {
         Finger& finger = person->GetFinger();
         const Vec2 button = l.tower ? Person::Where(scene.FindObject(kPushButton)) : Vec2{};
         Animator& enemyMoves = *scene.Find<AnimationControl>()->animEnemy.Get();
+        const Animator& playerMoves = *scene.Find<AnimationControl>()->anim.Get();
         int leaning = 0;
         const bool ended = person->WaitFor(
             [&] {
@@ -218,8 +219,11 @@ class PersonPlays : public ::testing::Test {
                 // The robots stay apart: the deepest overlap of a solid part of one in a solid
                 // part of the other, this step.
                 overlaps.push_back(test::RobotOverlap(scene));
-                // The enemy punches only in close combat.
-                if (!l.tower && !enemyMoves.GetBool("isFight") && !enemyMoves.GetBool("isWalk") &&
+                // The enemy punches only in close combat, while the fight is on (from a
+                // knock-out to the end screen a limp loser may lie out of reach).
+                const bool decided = playerMoves.GetBool("isWin") || enemyMoves.GetBool("isWin");
+                if (!l.tower && !decided && !enemyMoves.GetBool("isFight") &&
+                    !enemyMoves.GetBool("isWalk") &&
                     enemyMoves.CurrentState().rfind("fight", 0) == 0)
                     ++farPunches;
                 if (referee) broken = std::max(broken, referee->partDeactivate.size());
