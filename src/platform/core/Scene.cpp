@@ -89,6 +89,7 @@ void Scene::Attach(SceneObject& object, SceneObject* parent) {
         object.transform_.parent_ = nullptr;
         roots_.push_back(&object);
     }
+    ++hierarchyVersion_;
     orderDirty_ = true;
 }
 
@@ -97,6 +98,7 @@ void Scene::Detach(SceneObject& object) {
     std::erase(list, &object);
     object.transform_.Invalidate();
     object.transform_.parent_ = nullptr;
+    ++hierarchyVersion_;
     orderDirty_ = true;
 }
 
@@ -246,6 +248,7 @@ void Scene::CopySubtree(const SceneObject& src, SceneObject* parent,
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o);
+        ++hierarchyVersion_;
     }
     map[&src] = &o;
     created.push_back(&o);

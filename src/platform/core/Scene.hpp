@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,9 @@ class Scene {
     SceneObject& Clone(const SceneObject& source, SceneObject* parent);
     /// Schedules object (and its subtree) for destruction at the end of the frame.
     void Destroy(SceneObject& object);
+    /// Counts the changes of any object's parent (an object placed, moved or taken out): while
+    /// it stays the same, every object's parent is the one it had.
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
     /// Schedules one component for destruction at the end of the frame.
     void Destroy(Component& component);
 
@@ -194,6 +198,7 @@ class Scene {
     std::vector<Component*> stepOrder_;   // those of order_ with OnPhysicsStep
     std::vector<Component*> frameOrder_;  // those of order_ with OnFrame
     bool orderDirty_ = true;
+    std::uint64_t hierarchyVersion_ = 0;
     bool startPending_ = false;  // a component went live since Frame last started components
     bool awake_ = false;
     bool tearingDown_ = false;

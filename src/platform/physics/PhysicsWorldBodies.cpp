@@ -147,6 +147,7 @@ void PhysicsWorld::Impl::WriteBodies() {
 void PhysicsWorld::AddBody(Rigidbody& r) {
     if (r.link_.Live()) return;
     Impl& m = *impl_;
+    m.scene = &r.GetScene();
     auto slot = std::make_unique<BodySlot>();
     BodySlot& b = *slot;
     b.rb = &r;

@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::UpdateColliders() {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.link_.Live()) return;
     Impl& m = *impl_;
+    m.scene = &c.GetScene();
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = &c;
     slot->id = m.nextId++;

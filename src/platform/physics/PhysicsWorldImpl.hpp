@@ -346,6 +346,10 @@ struct PhysicsWorld::Impl {
     int substeps = 1;
     float firstPartShare = 0;
     btScalar boundsMargin = 0;  // the reach of every solid collider of a body
+    // The scene of the bodies and colliders, and its hierarchy version when StructureChanged
+    // last found every parent as Resolve took it (0 when it has not yet).
+    const Scene* scene = nullptr;
+    std::uint64_t parentsSeen = 0;
 
     Impl();
     ~Impl();

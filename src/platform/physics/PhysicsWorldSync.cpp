@@ -179,19 +179,25 @@ const std::vector<PhysicsWorld::Impl::ColliderSlot*>& PhysicsWorld::Impl::Collid
 }
 
 bool PhysicsWorld::Impl::StructureChanged() {
-    for (auto& [id, b] : bodies)
-        if (!b->dead && b->object->Parent() != b->parent) return true;
+    // No object changed its parent since every chain was last found as Resolve took it.
+    const std::uint64_t hierarchy = scene ? scene->HierarchyVersion() : 0;
+    const bool sameParents = scene && hierarchy == parentsSeen && parentsSeen != 0;
+    if (!sameParents)
+        for (auto& [id, b] : bodies)
+            if (!b->dead && b->object->Parent() != b->parent) return true;
     for (ColliderSlot* cp : ColliderOrder()) {
         ColliderSlot& c = *cp;
         if (c.dead || !c.built || c.collider->Version() != c.builtVersion ||
             c.collider->IsTrigger() != c.trigger)
             return true;
-        const SceneObject* o = &c.collider->Owner();
-        for (const SceneObject* link : c.chain) {
-            if (o != link) return true;
-            o = o->Parent();
+        if (!sameParents) {
+            const SceneObject* o = &c.collider->Owner();
+            for (const SceneObject* link : c.chain) {
+                if (o != link) return true;
+                o = o->Parent();
+            }
+            if (o != (c.owner ? c.owner->object : nullptr)) return true;
         }
-        if (o != (c.owner ? c.owner->object : nullptr)) return true;
         if (c.owner) {
             if (c.owner->dead) return true;
             if (c.chain.empty()) {
@@ -208,6 +214,7 @@ bool PhysicsWorld::Impl::StructureChanged() {
     }
     for (auto& [id, j] : joints)
         if (j->c && j->joint->Version() != j->builtVersion) return true;
+    parentsSeen = hierarchy;
     return false;
 }
 

@@ -18,25 +18,16 @@ float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-// Whether every point lies within the view from `eye` (normalised screen coordinates within
-// +-limit, in front of the camera).
-bool AllInView(const std::vector<Vec3>& points, Vec3 eye, Quat rot, float fovDeg, float aspect,
-               float limit) {
-    const float tanV = std::tan(Clamp(Finite(fovDeg, 60), 1.0f, 179.0f) * kDegToRad * 0.5f);
-    const float tanH = tanV * (aspect > 0 ? aspect : 1.0f);
-    const Quat inv = rot.Inverse();
-    for (const Vec3& p : points) {
-        const Vec3 l = inv * (p - eye);
-        if (l.z <= 0.05f) return false;
-        if (std::fabs(l.x / (l.z * tanH)) > limit || std::fabs(l.y / (l.z * tanV)) > limit)
-            return false;
-    }
-    return true;
-}
-
 // Four floats, one per point (the compiler's vector type; where the machine has no vectors
 // it does them one by one). Each operation on them is the one a float would get.
 using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+// Per lane: a where `pick` is set (all bits), else b.
+Float4 Select(Int4 pick, Float4 a, Float4 b) {
+    return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & pick) |
+                                    (reinterpret_cast<Int4>(b) & ~pick));
+}
 
 // Quat::Rotate of four vectors given by coordinate, step for step the same arithmetic.
 void RotateFour(Quat q, Float4 vx, Float4 vy, Float4 vz, Float4& ox, Float4& oy, Float4& oz) {
@@ -46,6 +37,35 @@ void RotateFour(Quat q, Float4 vx, Float4 vy, Float4 vz, Float4& ox, Float4& oy,
     ox = (vx + tx * q.w) + (q.y * tz - q.z * ty);
     oy = (vy + ty * q.w) + (q.z * tx - q.x * tz);
     oz = (vz + tz * q.w) + (q.x * ty - q.y * tx);
+}
+
+// Whether every point lies within the view from `eye` (normalised screen coordinates within
+// +-limit, in front of the camera). Four points at a time, each with the arithmetic a single
+// point gets; the last group is filled up with copies of the last point.
+bool AllInView(const std::vector<Vec3>& points, Vec3 eye, Quat rot, float fovDeg, float aspect,
+               float limit) {
+    const float tanV = std::tan(Clamp(Finite(fovDeg, 60), 1.0f, 179.0f) * kDegToRad * 0.5f);
+    const float tanH = tanV * (aspect > 0 ? aspect : 1.0f);
+    const Quat inv = rot.Inverse();
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; i += 4) {
+        Float4 px, py, pz;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vec3& p = points[std::min(i + k, n - 1)];
+            px[k] = p.x;
+            py[k] = p.y;
+            pz[k] = p.z;
+        }
+        Float4 lx, ly, lz;
+        RotateFour(inv, px - eye.x, py - eye.y, pz - eye.z, lx, ly, lz);
+        const Float4 ax = lx / (lz * tanH), ay = ly / (lz * tanV);
+        // A lane is out when behind the near limit or beyond an edge (a NaN is beyond none).
+        const auto out =
+            (lz <= 0.05f) | (ax > limit) | (ax < -limit) | (ay > limit) | (ay < -limit);
+        for (int k = 0; k < 4; ++k)
+            if (out[k]) return false;
+    }
+    return true;
 }
 
 // While the glided view would cut something off (a swung arm), it catches up this fast.
@@ -112,7 +132,9 @@ Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDe
     // last point: each round works out four points' screen places at once.
     const std::size_t n = points.size();
     const std::size_t groups = (n + 3) / 4;
-    std::vector<Float4> px(groups), py(groups), pz(groups), sx(groups), sy(groups);
+    std::vector<Float4> lanes(5 * groups);
+    Float4 *px = lanes.data(), *py = px + groups, *pz = py + groups, *sx = pz + groups,
+           *sy = sx + groups;
     for (std::size_t i = 0; i < groups * 4; ++i) {
         const Vec3& p = points[std::min(i, n - 1)];
         px[i / 4][i % 4] = p.x;
@@ -129,13 +151,32 @@ Vec3 CameraFraming::Frame(const std::vector<Vec3>& points, Quat rot, float fovDe
             sx[g] = lx / (z * tanH);
             sy[g] = ly / (z * tanV);
         }
+        // The extremes per lane (std::min / std::max of each lane's points in order), then of
+        // the lanes. That is the value the points taken one by one give, but for which of +0
+        // and -0 an extreme of zero is: then they are taken one by one, as that decides it.
+        Float4 lx0 = Float4{} + 1e30f, lx1 = Float4{} - 1e30f, ly0 = lx0, ly1 = lx1;
+        for (std::size_t g = 0; g < groups; ++g) {
+            lx0 = Select(sx[g] < lx0, sx[g], lx0);
+            lx1 = Select(lx1 < sx[g], sx[g], lx1);
+            ly0 = Select(sy[g] < ly0, sy[g], ly0);
+            ly1 = Select(ly1 < sy[g], sy[g], ly1);
+        }
         float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-        for (std::size_t i = 0; i < n; ++i) {
-            const float x = sx[i / 4][i % 4], y = sy[i / 4][i % 4];
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
+        for (int k = 0; k < 4; ++k) {
+            x0 = std::min(x0, lx0[k]);
+            x1 = std::max(x1, lx1[k]);
+            y0 = std::min(y0, ly0[k]);
+            y1 = std::max(y1, ly1[k]);
+        }
+        if (x0 == 0 || x1 == 0 || y0 == 0 || y1 == 0) {
+            x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+            for (std::size_t i = 0; i < n; ++i) {
+                const float x = sx[i / 4][i % 4], y = sy[i / 4][i % 4];
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
         }
         // Normalised sizes are about inversely proportional to the distance.
         const float scale = std::max((y1 - y0) * 0.5f / wantH, (x1 - x0) * 0.5f / wantW);

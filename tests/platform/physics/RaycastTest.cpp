@@ -104,6 +104,46 @@ TEST(Raycast, AColliderBelowItsBodyFollowsEveryLocalChangeAboveItAfterQuietSteps
     }
 }
 
+TEST(Raycast, AColliderMovedToAnotherParentAfterQuietStepsBelongsToItsNewBody) {
+    // Two kinematic bodies at the same place, left (with elbow / hand below it) and right.
+    // After a few steps with nothing moved, each change of a parent on the hand's way up must
+    // change the body a ray names for it. The local poses stay as they are, and with them the
+    // hand's place in the world: only the parent tells the change.
+    struct Change {
+        const char* what;
+        std::function<void(SceneObject& right, SceneObject& elbow, SceneObject& hand)> apply;
+        bool toRight;  // else the hand belongs to no body
+    };
+    const std::vector<Change> changes = {
+        {"hand under right",
+         [](SceneObject& r, SceneObject&, SceneObject& h) { h.SetParent(&r, false); }, true},
+        {"elbow under right",
+         [](SceneObject& r, SceneObject& e, SceneObject&) { e.SetParent(&r, false); }, true},
+        {"hand to the top",
+         [](SceneObject&, SceneObject&, SceneObject& h) { h.SetParent(nullptr, false); }, false},
+    };
+    for (const Change& c : changes) {
+        PhysicsScene s;
+        SceneObject& left = s.scene.CreateObject("left");
+        SceneObject& right = s.scene.CreateObject("right");
+        SceneObject& elbow = s.scene.CreateObject("elbow", &left);
+        SceneObject& hand = s.Box("hand", {2, 0, 8}, {1, 1, 1}, &elbow);
+        Rigidbody& leftBody = s.Body(left, true);
+        Rigidbody& rightBody = s.Body(right, true);
+        s.Step(3);
+        auto hit = s.World().Raycast({2, 0, 0}, {0, 0, 1}, 100, false);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->body, &leftBody) << c.what;
+
+        c.apply(right, elbow, hand);
+        s.Step(1);
+        hit = s.World().Raycast({2, 0, 0}, {0, 0, 1}, 100, false);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->object, &hand) << c.what;
+        EXPECT_EQ(hit->body, c.toRight ? &rightBody : nullptr) << c.what;
+    }
+}
+
 TEST(Raycast, ScreenPointRayGoesThroughThePixel) {
     // A camera 10 units behind the origin, looking along +z; a 90 degree vertical view on a
     // 200 x 100 screen.
