@@ -31,8 +31,9 @@ constexpr int kLeanFrames = 24;
 constexpr int kShoveGap = 3;
 // Frames of trading punches without the enemy's bar going down after which the bot takes the
 // fight for stuck (one robot riding on the other, or both locked with no fist landing), and the
-// frames it then pulls the stick away for, about a step and a half back.
-constexpr int kStuckFrames = 200;
+// frames it then pulls the stick away for, about a step and a half back. After 3.4 s rather than
+// 4 s: fewer fights stall past a minute with one robot riding on the other.
+constexpr int kStuckFrames = 170;
 constexpr int kStepBackFrames = 12;
 const std::string kNone;
 
@@ -186,8 +187,9 @@ void Bot::Fight() {
         Push(*stick, d);
         return;
     }
-    // A person watches the enemy's bar: when four seconds of the fight have not moved it, the
-    // thumb pulls back for a moment and leans in again, so the robots come apart and meet anew.
+    // A person watches the enemy's bar: when three and a half seconds of the fight have not moved
+    // it, the thumb pulls back for a moment and leans in again, so the robots come apart and meet
+    // anew.
     if (StuckStepsBack(*stick, d)) return;
     // Now and then the bot lets go for half a second: the robot guards while nobody touches it.
     if (finger_.Touching() && Draw() % 150 == 0) {

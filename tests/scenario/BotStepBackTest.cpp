@@ -1,6 +1,6 @@
 // The scripted player in a fight that makes no progress: when the enemy's bar has not gone down
-// for four seconds of trading punches, it pulls the stick away from the enemy for a moment and
-// leans in again; while its punches land it never pulls back.
+// for three and a half seconds of trading punches, it pulls the stick away from the enemy for a
+// moment and leans in again; while its punches land it never pulls back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,7 @@ struct StepBackCase {
 
 class BotStepBack : public testing::TestWithParam<StepBackCase> {};
 
-TEST_P(BotStepBack, PullsTheStickAwayOnlyWhenTheEnemyBarStandsStillForFourSeconds) {
+TEST_P(BotStepBack, PullsTheStickAwayOnlyWhenTheEnemyBarStandsStillForThreeAndAHalfSeconds) {
     const StepBackCase& c = GetParam();
     test::ShippedGame g;
     ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 60));
@@ -55,12 +55,12 @@ TEST_P(BotStepBack, PullsTheStickAwayOnlyWhenTheEnemyBarStandsStillForFourSecond
         EXPECT_TRUE(awayStarts.empty()) << "first lean away at frame " << awayStarts.front();
         return;
     }
-    // Not before four seconds (200 frames) of fighting; the bot's pauses (it lets go now and
-    // then) may add a little. Then again after the next still stretch.
+    // Not before three and a half seconds (170 frames) of fighting; the bot's pauses (it lets go
+    // now and then) may add a little. Then again after the next still stretch.
     ASSERT_GE(awayStarts.size(), 2u);
-    EXPECT_GE(awayStarts[0], 200);
-    EXPECT_LE(awayStarts[0], 320);
-    EXPECT_GE(awayStarts[1] - awayStarts[0], 200);
+    EXPECT_GE(awayStarts[0], 170);
+    EXPECT_LE(awayStarts[0], 290);
+    EXPECT_GE(awayStarts[1] - awayStarts[0], 170);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fights, BotStepBack,
