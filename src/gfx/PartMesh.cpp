@@ -153,6 +153,19 @@ MeshData Spring(Vec3 s) {
     return m;
 }
 
+// A weapon's mesh at the given detail into `m`; false (and `m` untouched) for another name.
+bool Weapon(const std::string& name, Vec3 s, Detail detail, MeshData& m) {
+    if (name == "chainsaw")
+        m = Chainsaw(s, detail);
+    else if (name == "saber")
+        m = Saber(s, detail);
+    else if (name == "hammer")
+        m = Hammer(s, detail);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 bool PartMesh::Has(const std::string& name) {
@@ -163,20 +176,16 @@ bool PartMesh::Has(const std::string& name) {
 MeshData PartMesh::Build(const std::string& name, Vec3 size) {
     const Vec3 s{SideOrMinimum(size.x), SideOrMinimum(size.y), SideOrMinimum(size.z)};
     MeshData m;
-    if (name == "chainsaw")
-        m = Chainsaw(s, Detail::Full);
-    else if (name == "saber")
-        m = Saber(s, Detail::Full);
-    else if (name == "hammer")
-        m = Hammer(s, Detail::Full);
-    else if (name == "turbine")
-        m = Turbine(s);
-    else if (name == "roller")
-        m = Roller(s);
-    else if (name == "spring")
-        m = Spring(s);
-    else
-        return PrimitiveMesh::ForRenderer("box", s);
+    if (!Weapon(name, s, Detail::Full, m)) {
+        if (name == "turbine")
+            m = Turbine(s);
+        else if (name == "roller")
+            m = Roller(s);
+        else if (name == "spring")
+            m = Spring(s);
+        else
+            return PrimitiveMesh::ForRenderer("box", s);
+    }
     // The outline pushes each piece out along the normals averaged where pieces touch.
     PrimitiveMesh::ComputeSmoothNormals(m);
     return m;
@@ -189,14 +198,7 @@ bool PartMesh::HasCoarse(const std::string& name) {
 MeshData PartMesh::BuildCoarse(const std::string& name, Vec3 size) {
     const Vec3 s{SideOrMinimum(size.x), SideOrMinimum(size.y), SideOrMinimum(size.z)};
     MeshData m;
-    if (name == "chainsaw")
-        m = Chainsaw(s, Detail::Coarse);
-    else if (name == "saber")
-        m = Saber(s, Detail::Coarse);
-    else if (name == "hammer")
-        m = Hammer(s, Detail::Coarse);
-    else
-        return Build(name, size);
+    if (!Weapon(name, s, Detail::Coarse, m)) return Build(name, size);
     PrimitiveMesh::ComputeSmoothNormals(m);
     return m;
 }
