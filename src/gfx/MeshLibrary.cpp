@@ -56,20 +56,16 @@ MeshLibrary::Entry MeshLibrary::AcquireShadowCaster(Entry visible, const std::st
     const auto at = static_cast<std::size_t>(visible.id);
     if (at < casterOf_.size() && casterOf_[at] >= 0) return {casterOf_[at], {1, 1, 1}};
     const std::string shape = MeshRenderer::IsPrimitive(name) || PartMesh::Has(name) ? name : "box";
+    const Vec3 rounded{static_cast<float>(Millimetres(size.x)) / 1000.0f,
+                       static_cast<float>(Millimetres(size.y)) / 1000.0f,
+                       static_cast<float>(Millimetres(size.z)) / 1000.0f};
     if (shape == "box") {
         // Every box casts as one shared sharp unit box scaled to it: one draw for all of them,
         // and a quarter of the bevelled box's corners (the bevels do not show in a soft shadow).
         if (sharpUnitBox_ < 0 && meshes_.size() < kMaxMeshes)
             sharpUnitBox_ = Add(PrimitiveMesh::Box({1, 1, 1}, 0));
-        if (sharpUnitBox_ >= 0) {
-            const auto mm = [](float v) { return static_cast<float>(Millimetres(v)) / 1000.0f; };
-            return {sharpUnitBox_, {mm(size.x), mm(size.y), mm(size.z)}};
-        }
-        return visible;
+        return sharpUnitBox_ >= 0 ? Entry{sharpUnitBox_, rounded} : visible;
     }
-    const Vec3 rounded{static_cast<float>(Millimetres(size.x)) / 1000.0f,
-                       static_cast<float>(Millimetres(size.y)) / 1000.0f,
-                       static_cast<float>(Millimetres(size.z)) / 1000.0f};
     MeshData standIn;
     const int id = meshes_.size() < kMaxMeshes && CasterStandIn(shape, rounded, standIn)
                        ? Add(std::move(standIn))
