@@ -72,19 +72,6 @@
          'Try Chrome or Edge 95, Firefox 100, Safari 16.4 or later.');
     return;
   }
-  const probe = document.createElement('canvas').getContext('webgl2');
-  if (!probe) {
-    fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
-         'Try a recent Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
-    return;
-  }
-  // Whether the browser draws WebGL in software (SwiftShader, llvmpipe): the game then turns
-  // multisampling off. Read from this probe, so the game does not make a second one.
-  const renderer = probe.getExtension('WEBGL_debug_renderer_info');
-  const softwareWebgl = /SwiftShader|llvmpipe|softpipe|software/i.test(
-    String(probe.getParameter(renderer ? renderer.UNMASKED_RENDERER_WEBGL : probe.RENDERER)));
-  const lose = probe.getExtension('WEBGL_lose_context');
-  if (lose) lose.loseContext();
 
   // Fetches a file, reporting the bytes received so far. The pieces are joined once the file is
   // complete, so a size list that is stale (or missing) only moves the bar wrongly.
@@ -113,6 +100,41 @@
     for (const piece of pieces) { all.set(piece, at); at += piece.length; }
     return all.buffer;
   }
+
+  // Fetches the program and compiles it while it arrives, reporting the bytes received so far.
+  // Without streaming compilation (or a body to stream) it is compiled once it is complete.
+  async function compileWithProgress(url, onBytes) {
+    if (typeof WebAssembly.compileStreaming !== 'function' || typeof ReadableStream !== 'function')
+      return WebAssembly.compile(await fetchWithProgress(url, onBytes));
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    if (!response.body) {
+      const whole = await response.arrayBuffer();
+      onBytes(whole.byteLength);
+      return WebAssembly.compile(whole);
+    }
+    const reader = response.body.getReader();
+    let got = 0;
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          controller.close();
+          return;
+        }
+        got += value.length;
+        onBytes(got);
+        controller.enqueue(value);
+      },
+      cancel(reason) { return reader.cancel(reason); },
+    });
+    return WebAssembly.compileStreaming(new Response(counted,
+      { headers: { 'Content-Type': 'application/wasm' } }));
+  }
+
+  // The start's timing marks ("ragbots:..."), beside the program's own: where the time to the
+  // first frame goes (tests/browser/first-frame.mjs prints them).
+  const mark = (name) => performance.mark && performance.mark('ragbots:' + name);
 
   const worker = 'serviceWorker' in navigator && window.isSecureContext
     ? navigator.serviceWorker : null;
@@ -160,12 +182,13 @@
     worker.register('sw.js').catch((e) => console.warn('no offline play: ' + e));
   }
 
-  async function start() {
-    await updateFirst();
+  // The download: the program compiled while it streams in, the packed assets beside it, and
+  // the sizes (only for the bar) beside both; the bar shows the bytes of both files.
+  function download() {
     let sizes = {};
-    const files = ['ragbots.wasm', 'ragbots.data'];
     const received = { 'ragbots.wasm': 0, 'ragbots.data': 0 };
     const show = () => {
+      const files = Object.keys(received);
       const total = files.reduce((n, f) => n + (sizes[f] || 0), 0);
       const got = files.reduce((n, f) => n + Math.min(received[f], sizes[f] || received[f]), 0);
       const part = total ? got / total : 0;
@@ -173,31 +196,79 @@
       text.textContent = 'Loading… ' + (got / 1048576).toFixed(1) + ' MB' +
         (total ? ' of ' + (total / 1048576).toFixed(1) + ' MB' : '');
     };
-    // The sizes only drive the bar: the files are fetched at once, not after them.
+    const progress = (f) => (n) => { received[f] = n; show(); };
     fetch('files.json', { cache: 'no-cache' })
       .then((r) => (r.ok ? r.json() : {}))
       .then((list) => { sizes = list; show(); })
       .catch(() => { /* no sizes: the bar shows the bytes only */ });
-    // The program is compiled as soon as it has arrived, while the rest still loads.
-    const [program, data] = await Promise.all(files.map((f, i) =>
-      fetchWithProgress(f, (n) => { received[f] = n; show(); })
-        .then((bytes) => (i === 0 ? WebAssembly.compile(bytes) : bytes))));
-    text.textContent = 'Starting…';
+    const program = compileWithProgress('ragbots.wasm', progress('ragbots.wasm'))
+      .then((module) => { mark('ragbots.wasm'); return module; });
+    const data = fetchWithProgress('ragbots.data', progress('ragbots.data'))
+      .then((bytes) => { mark('ragbots.data'); return bytes; });
+    // A failed download is reported where it is awaited (start).
+    program.catch(() => {});
+    data.catch(() => {});
+    return { program, data };
+  }
 
+  // A first visit (no service worker serving the page yet) starts the download before anything
+  // else; a page the worker served asks for a new build first (updateFirst).
+  const early = worker && worker.controller ? null : download();
+
+  // The game's WebGL 2 context, made here on the game's canvas with the attributes the game
+  // asks for on a software rasteriser (src/app/web/WebApp.cpp: no alpha, a depth buffer, no
+  // stencil, no multisampling), so that the game takes it over in place of making its own.
+  // Whether the browser draws WebGL in software (SwiftShader, llvmpipe) is read from it: the
+  // game then keeps multisampling off. With a GPU the game wants multisampling, which only a
+  // new context gives: this one is dropped with its canvas, and the game makes its own on a
+  // fresh copy of the canvas.
+  let canvas = document.getElementById('canvas');
+  let context = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false,
+    antialias: false, premultipliedAlpha: true, preserveDrawingBuffer: false });
+  if (!context) {
+    fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
+         'Try a recent Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
+    return;
+  }
+  const renderer = context.getExtension('WEBGL_debug_renderer_info');
+  const softwareWebgl = /SwiftShader|llvmpipe|softpipe|software/i.test(
+    String(context.getParameter(renderer ? renderer.UNMASKED_RENDERER_WEBGL : context.RENDERER)));
+  if (!softwareWebgl) {
+    const fresh = canvas.cloneNode(false);
+    canvas.replaceWith(fresh);
+    canvas = fresh;
+    const lose = context.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    context = null;
+  }
+  mark('webgl');
+
+  async function start() {
+    await updateFirst();
+    const { program, data } = early || download();
     const args = pageArguments(location.search);
     window.ragbots.args = args;
+    // The program's script runs as soon as the assets are here (it takes them at once), while
+    // the program may still be compiling: it is instantiated when both are ready.
+    const assets = await data;
     window.Module = {
-      canvas: document.getElementById('canvas'),
+      canvas,
+      preinitializedWebGLContext: context,
       arguments: args,
-      // The compiled program, instantiated with the imports ragbots.js gives.
+      // The compiled program, instantiated with the imports ragbots.js gives. A failed
+      // download or compilation is reported by start.
       instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(program, imports)
-          .then((instance) => receive(instance, program))
-          .catch((e) => fail('The game could not be started: ' + (e && e.message ? e.message : e)));
+        program.then((compiled) => {
+          mark('script');
+          text.textContent = 'Starting…';
+          return WebAssembly.instantiate(compiled, imports)
+            .then((instance) => { mark('instance'); receive(instance, compiled); })
+            .catch((e) => fail('The game could not be started: ' + (e && e.message ? e.message : e)));
+        }, () => {});
         return {};
       },
       softwareWebgl,
-      getPreloadedPackage: (name) => (name.endsWith('ragbots.data') ? data : null),
+      getPreloadedPackage: (name) => (name.endsWith('ragbots.data') ? assets : null),
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onFirstFrame: () => {
@@ -212,6 +283,7 @@
     script.src = 'ragbots.js';
     script.onerror = () => fail('ragbots.js could not be loaded.');
     document.body.appendChild(script);
+    await program;
   }
 
   start().catch((e) => fail('The game could not be loaded: ' + (e && e.message ? e.message : e)));
