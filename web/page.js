@@ -248,18 +248,28 @@
     const { program, data } = early || download();
     const args = pageArguments(location.search);
     window.ragbots.args = args;
-    // The program's script runs as soon as the assets are here (it takes them at once), while
-    // the program may still be compiling: it is instantiated when both are ready.
-    const assets = await data;
+    // The program's script runs at once, beside the downloads: it takes a buffer for the
+    // assets (of the size it was built with) when it starts, and reads it only once the
+    // program is instantiated, which waits for both files.
+    let assets = null;
+    const ready = Promise.all([program, data]).then(([compiled, bytes]) => {
+      if (assets) {
+        // A page and files of different builds (a cache holding old ones) cannot start.
+        if (bytes.byteLength !== assets.byteLength)
+          throw new Error('ragbots.data does not belong to this ragbots.js; reload the page');
+        new Uint8Array(assets).set(new Uint8Array(bytes));
+      }
+      return compiled;
+    });
     window.Module = {
       canvas,
       preinitializedWebGLContext: context,
       arguments: args,
       // The compiled program, instantiated with the imports ragbots.js gives. A failed
-      // download or compilation is reported by start.
+      // download, compilation or pairing is reported by start.
       instantiateWasm: (imports, receive) => {
-        program.then((compiled) => {
-          mark('script');
+        ready.then((compiled) => {
+          mark('files');
           text.textContent = 'Starting…';
           return WebAssembly.instantiate(compiled, imports)
             .then((instance) => { mark('instance'); receive(instance, compiled); })
@@ -268,7 +278,11 @@
         return {};
       },
       softwareWebgl,
-      getPreloadedPackage: (name) => (name.endsWith('ragbots.data') ? assets : null),
+      getPreloadedPackage: (name, size) => {
+        if (!name.endsWith('ragbots.data')) return null;
+        assets = new ArrayBuffer(size);
+        return assets;
+      },
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onFirstFrame: () => {
@@ -283,7 +297,7 @@
     script.src = 'ragbots.js';
     script.onerror = () => fail('ragbots.js could not be loaded.');
     document.body.appendChild(script);
-    await program;
+    await ready;
   }
 
   start().catch((e) => fail('The game could not be loaded: ' + (e && e.message ? e.message : e)));
