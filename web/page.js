@@ -73,67 +73,25 @@
     return;
   }
 
-  // Fetches a file, reporting the bytes received so far. The pieces are joined once the file is
-  // complete, so a size list that is stale (or missing) only moves the bar wrongly.
-  async function fetchWithProgress(url, onBytes) {
+  // Fetches a file as a response of the given type whose body reports the bytes received so far.
+  async function fetchCounted(url, type, onBytes) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    if (!response.body) {
-      const whole = await response.arrayBuffer();
-      onBytes(whole.byteLength);
-      return whole;
-    }
-    const reader = response.body.getReader();
-    const pieces = [];
-    let got = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      pieces.push(value);
-      got += value.length;
-      onBytes(got);
-    }
-    if (pieces.length === 1 && pieces[0].byteLength === pieces[0].buffer.byteLength)
-      return pieces[0].buffer;
-    const all = new Uint8Array(got);
-    let at = 0;
-    for (const piece of pieces) { all.set(piece, at); at += piece.length; }
-    return all.buffer;
-  }
-
-  // Fetches the program and compiles it while it arrives, reporting the bytes received so far.
-  // Without streaming compilation (or a body to stream) it is compiled once it is complete.
-  async function compileWithProgress(url, onBytes) {
-    if (typeof WebAssembly.compileStreaming !== 'function' || typeof ReadableStream !== 'function')
-      return WebAssembly.compile(await fetchWithProgress(url, onBytes));
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    if (!response.body) {
-      const whole = await response.arrayBuffer();
-      onBytes(whole.byteLength);
-      return WebAssembly.compile(whole);
-    }
+    if (!response.body) return response;
     const reader = response.body.getReader();
     let got = 0;
-    const counted = new ReadableStream({
-      async pull(controller) {
+    return new Response(new ReadableStream({
+      async pull(stream) {
         const { done, value } = await reader.read();
-        if (done) {
-          controller.close();
-          return;
-        }
-        got += value.length;
-        onBytes(got);
-        controller.enqueue(value);
+        if (done) return stream.close();
+        onBytes(got += value.length);
+        stream.enqueue(value);
       },
-      cancel(reason) { return reader.cancel(reason); },
-    });
-    return WebAssembly.compileStreaming(new Response(counted,
-      { headers: { 'Content-Type': 'application/wasm' } }));
+      cancel: (reason) => reader.cancel(reason),
+    }), { headers: { 'Content-Type': type } });
   }
 
-  // The start's timing marks ("ragbots:..."), beside the program's own: where the time to the
-  // first frame goes (tests/browser/first-frame.mjs prints them).
+  // The start's timing marks, beside the program's (tests/browser/first-frame.mjs prints them).
   const mark = (name) => performance.mark && performance.mark('ragbots:' + name);
 
   const worker = 'serviceWorker' in navigator && window.isSecureContext
@@ -182,8 +140,7 @@
     worker.register('sw.js').catch((e) => console.warn('no offline play: ' + e));
   }
 
-  // The download: the program compiled while it streams in, the packed assets beside it, and
-  // the sizes (only for the bar) beside both; the bar shows the bytes of both files.
+  // The download: the program, the packed assets and the sizes (only for the bar), at once.
   function download() {
     let sizes = {};
     const received = { 'ragbots.wasm': 0, 'ragbots.data': 0 };
@@ -201,27 +158,26 @@
       .then((r) => (r.ok ? r.json() : {}))
       .then((list) => { sizes = list; show(); })
       .catch(() => { /* no sizes: the bar shows the bytes only */ });
-    const program = compileWithProgress('ragbots.wasm', progress('ragbots.wasm'))
+    // The program compiles while it streams in.
+    const program = fetchCounted('ragbots.wasm', 'application/wasm', progress('ragbots.wasm'))
+      .then((r) => (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(r)
+        : r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))))
       .then((module) => { mark('ragbots.wasm'); return module; });
-    const data = fetchWithProgress('ragbots.data', progress('ragbots.data'))
+    const data = fetchCounted('ragbots.data', '', progress('ragbots.data'))
+      .then((r) => r.arrayBuffer())
       .then((bytes) => { mark('ragbots.data'); return bytes; });
-    // A failed download is reported where it is awaited (start).
-    program.catch(() => {});
+    program.catch(() => {});  // reported where awaited (start)
     data.catch(() => {});
     return { program, data };
   }
 
-  // A first visit (no service worker serving the page yet) starts the download before anything
-  // else; a page the worker served asks for a new build first (updateFirst).
+  // A first visit downloads at once; a page the worker served asks for a new build first.
   const early = worker && worker.controller ? null : download();
 
-  // The game's WebGL 2 context, made here on the game's canvas with the attributes the game
-  // asks for on a software rasteriser (src/app/web/WebApp.cpp: no alpha, a depth buffer, no
-  // stencil, no multisampling), so that the game takes it over in place of making its own.
-  // Whether the browser draws WebGL in software (SwiftShader, llvmpipe) is read from it: the
-  // game then keeps multisampling off. With a GPU the game wants multisampling, which only a
-  // new context gives: this one is dropped with its canvas, and the game makes its own on a
-  // fresh copy of the canvas.
+  // The game's WebGL 2 context, made on its canvas with the attributes the game asks for in
+  // software (WebApp.cpp), so that the game takes it over. It tells whether the browser draws
+  // WebGL in software (SwiftShader, llvmpipe): the game then keeps multisampling off. With a
+  // GPU the game makes its own, multisampled, on a fresh canvas.
   let canvas = document.getElementById('canvas');
   let context = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false,
     antialias: false, premultipliedAlpha: true, preserveDrawingBuffer: false });
@@ -248,9 +204,8 @@
     const { program, data } = early || download();
     const args = pageArguments(location.search);
     window.ragbots.args = args;
-    // The program's script runs at once, beside the downloads: it takes a buffer for the
-    // assets (of the size it was built with) when it starts, and reads it only once the
-    // program is instantiated, which waits for both files.
+    // The program's script runs now: it takes a buffer for the assets (of the size it was built
+    // with) at once and reads it once the program is instantiated, when both files are here.
     let assets = null;
     const ready = Promise.all([program, data]).then(([compiled, bytes]) => {
       if (assets) {
@@ -265,8 +220,8 @@
       canvas,
       preinitializedWebGLContext: context,
       arguments: args,
-      // The compiled program, instantiated with the imports ragbots.js gives. A failed
-      // download, compilation or pairing is reported by start.
+      // The compiled program, instantiated with the imports ragbots.js gives (start reports
+      // a failed download).
       instantiateWasm: (imports, receive) => {
         ready.then((compiled) => {
           mark('files');

@@ -58,18 +58,9 @@ EM_JS(void, rb_mark, (const char* name), {
 EM_JS(void, rb_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
-// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): what the page read from
-// its own probe context, else a probe context's renderer name, read where the browser tells it.
-EM_JS(int, rb_software_webgl, (), {
-    if (typeof Module.softwareWebgl === "boolean") return Module.softwareWebgl ? 1 : 0;
-    const gl = document.createElement("canvas").getContext("webgl2");
-    if (!gl) return 0;
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    const lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
-    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
-});
+// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe), as the page read it from
+// the context it made (web/page.js).
+EM_JS(int, rb_software_webgl, (), { return Module.softwareWebgl ? 1 : 0; });
 // clang-format on
 
 SceneObject* Shown(Scene& scene, const char* path) {
