@@ -73,9 +73,9 @@
     return;
   }
 
-  // Fetches a file as a response of the given type whose body reports the bytes received so far.
-  async function fetchCounted(url, type, onBytes) {
-    const response = await fetch(url);
+  // Fetches a file as a response of the given type that counts the bytes received.
+  async function fetchCounted(url, type, onBytes, signal) {
+    const response = await fetch(url, { signal });
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
     if (!response.body) return response;
     const reader = response.body.getReader();
@@ -91,7 +91,7 @@
     }), { headers: { 'Content-Type': type } });
   }
 
-  // The start's timing marks, beside the program's (tests/browser/first-frame.mjs prints them).
+  // Timing marks of the start (tests/browser/first-frame.mjs prints them).
   const mark = (name) => performance.mark && performance.mark('ragbots:' + name);
 
   const worker = 'serviceWorker' in navigator && window.isSecureContext
@@ -142,6 +142,7 @@
 
   // The download: the program, the packed assets and the sizes (only for the bar), at once.
   function download() {
+    const stop = new AbortController();
     let sizes = {};
     const received = { 'ragbots.wasm': 0, 'ragbots.data': 0 };
     const show = () => {
@@ -158,30 +159,30 @@
       .then((r) => (r.ok ? r.json() : {}))
       .then((list) => { sizes = list; show(); })
       .catch(() => { /* no sizes: the bar shows the bytes only */ });
-    // The program compiles while it streams in.
-    const program = fetchCounted('ragbots.wasm', 'application/wasm', progress('ragbots.wasm'))
+    const program = fetchCounted('ragbots.wasm', 'application/wasm', progress('ragbots.wasm'), stop.signal)
       .then((r) => (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(r)
         : r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))))
       .then((module) => { mark('ragbots.wasm'); return module; });
-    const data = fetchCounted('ragbots.data', '', progress('ragbots.data'))
+    const data = fetchCounted('ragbots.data', '', progress('ragbots.data'), stop.signal)
       .then((r) => r.arrayBuffer())
       .then((bytes) => { mark('ragbots.data'); return bytes; });
     program.catch(() => {});  // reported where awaited (start)
     data.catch(() => {});
-    return { program, data };
+    return { program, data, stop };
   }
 
   // A first visit downloads at once; a page the worker served asks for a new build first.
   const early = worker && worker.controller ? null : download();
 
-  // The game's WebGL 2 context, made on its canvas with the attributes the game asks for in
-  // software (WebApp.cpp), so that the game takes it over. It tells whether the browser draws
-  // WebGL in software (SwiftShader, llvmpipe): the game then keeps multisampling off. With a
-  // GPU the game makes its own, multisampled, on a fresh canvas.
+  // The game's WebGL 2 context, made on its canvas as the game asks for it in software
+  // (WebApp.cpp), so that the game takes it over. It tells whether the browser draws WebGL in
+  // software (SwiftShader, llvmpipe): the game then keeps multisampling off. With a GPU the
+  // game makes its own, multisampled, on a fresh canvas.
   let canvas = document.getElementById('canvas');
   let context = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false,
     antialias: false, premultipliedAlpha: true, preserveDrawingBuffer: false });
   if (!context) {
+    if (early) early.stop.abort();  // the game cannot run here
     fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
          'Try a recent Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
     return;

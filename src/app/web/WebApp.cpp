@@ -181,6 +181,8 @@ bool WebApp::Start(std::string* error) {
         rb_console(line.level == LogLevel::Error ? 1 : 0, line.text.c_str());
     });
 
+    // In software the page has already made this context, with these attributes, while the
+    // program downloaded (web/page.js): the call below takes it over.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
