@@ -1,0 +1,114 @@
+// The punch screen opened from the assembly screen by a person's finger: it reads as a screen of
+// its own, with the robot punching in view, and the assembly comes back as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/ScenePaths.hpp"
+#include "game/ScreenSight.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/UiDrawList.hpp"
+#include "scenario/ShippedGame.hpp"
+#include "support/Person.hpp"
+
+namespace rb {
+namespace {
+
+using test::Person;
+
+constexpr const char* kAssembly = "AssemblyScreen/AssemblyCanvas/";
+// What the assembly screen shows a newcomer, none of which belongs on the punch screen.
+const std::vector<std::string> kAssemblyLooks = {"Tutorial/Overlay/Hint",
+                                                 "Tutorial/Hand",
+                                                 "CardLine/ArmLine/Row/CardJainsaw/NewLabel",
+                                                 "CardLine/ArmLine/Row/CardJainsaw",
+                                                 "PunchesBtn",
+                                                 "Header/LevelCaption"};
+
+// True when the renderer draws the element this frame (its canvas is drawn and it is listed).
+bool Drawn(Scene& scene, SceneObject* element) {
+    const std::vector<UiDrawItem> items =
+        UiDrawList::Build(scene, scene.System<Input>().ScreenSize());
+    return std::any_of(items.begin(), items.end(),
+                       [&](const UiDrawItem& i) { return i.object == element; });
+}
+
+// The screen box round the player's robot as drawn through the main camera.
+std::optional<UiRect> RobotBox(Scene& scene) {
+    float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled() || r->Owner().Path().rfind("PlayerRobot/Body/", 0) != 0)
+            continue;
+        const std::optional<UiRect> b = sight::ProjectedBounds(scene, r->Owner());
+        if (!b) return std::nullopt;
+        x0 = std::min(x0, b->Left());
+        y0 = std::min(y0, b->Top());
+        x1 = std::max(x1, b->Right());
+        y1 = std::max(y1, b->Bottom());
+    }
+    if (x0 > x1) return std::nullopt;
+    return UiRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
+           b.Top() < a.Bottom();
+}
+
+TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemblyBack) {
+    test::ShippedGame g;
+    Scene& scene = g.GetScene();
+    scene.System<Input>().SetScreenSize(390, 844);
+    Person person(*g.game);
+    person.Wait(0.5);
+    auto at = [&](const std::string& path) { return &g.Object(path); };
+    for (const std::string& look : kAssemblyLooks)
+        ASSERT_TRUE(Drawn(scene, at(kAssembly + look))) << look << " on the first screen";
+    const Vec2 card =
+        Person::Where(at(std::string(kAssembly) + "CardLine/ArmLine/Row/CardJainsaw"));
+
+    person.Tap(at(std::string(kAssembly) + "PunchesBtn"));
+    person.Wait(0.5);
+    ASSERT_TRUE(at("PunchPanel")->ActiveInHierarchy());
+    for (const char* own : {"PunchPanel/Fury", "PunchPanel/Robot", "PunchPanel/Zombie",
+                            "PunchPanel/Title", "PunchPanel/CloseBtn"})
+        EXPECT_TRUE(Drawn(scene, at(own))) << own;
+    for (const std::string& look : kAssemblyLooks)
+        EXPECT_FALSE(Drawn(scene, at(kAssembly + look))) << look << " shows on the punch screen";
+
+    // The robot punching in place is what the screen shows off: nothing of the panel covers it.
+    const std::optional<UiRect> robot = RobotBox(scene);
+    ASSERT_TRUE(robot.has_value()) << "the robot is in view";
+    for (const char* own : {"PunchPanel/Fury", "PunchPanel/Robot", "PunchPanel/Zombie",
+                            "PunchPanel/Fury/Unlock", "PunchPanel/Title", "PunchPanel/CloseBtn"})
+        EXPECT_FALSE(Overlap(*robot, *sight::RectOf(at(own)))) << own << " covers the robot";
+
+    // A tap where the hidden card lies fits nothing.
+    person.TapAt(card);
+    person.Wait(0.3);
+    const char* armSlot = scene_paths::kArmSlots[0];
+    auto fitted = [&] {
+        for (SceneObject* v : at(armSlot)->GetTransform().Children())
+            if (v->ActiveSelf()) return true;
+        return false;
+    };
+    EXPECT_FALSE(fitted()) << "a part was fitted from behind the punch screen";
+    EXPECT_TRUE(at("PunchPanel")->ActiveInHierarchy());
+
+    person.Tap(at("PunchPanel/CloseBtn"));
+    person.Wait(0.3);
+    EXPECT_FALSE(at("PunchPanel")->ActiveInHierarchy());
+    for (const std::string& look : kAssemblyLooks)
+        EXPECT_TRUE(Drawn(scene, at(kAssembly + look))) << look << " is back";
+    person.TapAt(card);
+    person.Wait(0.3);
+    EXPECT_TRUE(fitted()) << "the card fits its part again";
+}
+
+}  // namespace
+}  // namespace rb
