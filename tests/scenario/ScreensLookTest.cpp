@@ -1,5 +1,6 @@
-// The punch screen opened from the assembly screen by a person's finger: it reads as a screen of
-// its own, with the robot punching in view, and the assembly comes back as it was.
+// What a person sees on the screens around the fights, reached with a finger: the punch screen
+// opened from the assembly screen reads as a screen of its own, with the robot punching in view,
+// and the assembly comes back as it was; the first screen shows one pointing hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 
 #include "game/ScenePaths.hpp"
 #include "game/ScreenSight.hpp"
+#include "gfx/UiPainter.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/UiDrawList.hpp"
 #include "scenario/ShippedGame.hpp"
 #include "support/Person.hpp"
@@ -60,6 +63,19 @@ bool Overlap(const UiRect& a, const UiRect& b) {
            b.Top() < a.Bottom();
 }
 
+// Elements drawn with an icon glyph (the painter picks one from the sprite's name) that take
+// more than a sixth of the screen: a glyph that size is a ghost over the picture, not a sign.
+std::string HugeIcons(Scene& scene) {
+    const Vec2 screen = scene.System<Input>().ScreenSize();
+    std::string found;
+    for (const UiDrawItem& i : UiDrawList::Build(scene, screen))
+        if (i.image && i.image->FillMethod() == Image::Fill::None &&
+            UiPainter::IconFor(i.image->Sprite()) != 0 &&
+            i.rect.width * i.rect.height > screen.x * screen.y / 6)
+            found += i.object->Path() + " ";
+    return found;
+}
+
 TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemblyBack) {
     test::ShippedGame g;
     Scene& scene = g.GetScene();
@@ -69,6 +85,8 @@ TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemb
     auto at = [&](const std::string& path) { return &g.Object(path); };
     for (const std::string& look : kAssemblyLooks)
         ASSERT_TRUE(Drawn(scene, at(kAssembly + look))) << look << " on the first screen";
+    // The tutorial's one hand points at the card; nothing else draws a hand over the robot.
+    EXPECT_EQ(HugeIcons(scene), "") << "on the first screen";
     const Vec2 card =
         Person::Where(at(std::string(kAssembly) + "CardLine/ArmLine/Row/CardJainsaw"));
 
@@ -80,6 +98,7 @@ TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemb
         EXPECT_TRUE(Drawn(scene, at(own))) << own;
     for (const std::string& look : kAssemblyLooks)
         EXPECT_FALSE(Drawn(scene, at(kAssembly + look))) << look << " shows on the punch screen";
+    EXPECT_EQ(HugeIcons(scene), "") << "on the punch screen";
 
     // The robot punching in place is what the screen shows off: nothing of the panel covers it.
     const std::optional<UiRect> robot = RobotBox(scene);
