@@ -1,6 +1,7 @@
 // What a person sees on the screens around the fights, reached with a finger: the punch screen
 // opened from the assembly screen reads as a screen of its own, with the robot punching in view,
-// and the assembly comes back as it was; the first screen shows one pointing hand.
+// and the assembly comes back as it was; the first screen shows one pointing hand; the unlock
+// meter says which item it fills.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include "gfx/UiPainter.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/storage/Prefs.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/UiDrawList.hpp"
 #include "scenario/ShippedGame.hpp"
 #include "support/Person.hpp"
@@ -127,6 +130,40 @@ TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemb
     person.TapAt(card);
     person.Wait(0.3);
     EXPECT_TRUE(fitted()) << "the card fits its part again";
+}
+
+// After the by-level parts, a victory fills the unlock meter of the next item: the card names
+// that item under its meter, as it names a whole item won.
+TEST(EndScreen, TheUnlockMeterNamesTheItemItFills) {
+    test::ShippedGame g;
+    Scene& scene = g.GetScene();
+    scene.System<Input>().SetScreenSize(390, 844);
+    Prefs& prefs = g.GetPrefs();
+    prefs.WriteInt("LevelNumber", 5);
+    prefs.WriteInt("Tutor", 1);
+    for (const char* won : {"Hammer", "Spring", "Sabel", "Rolic"}) prefs.WriteString(won, "true");
+    SceneObject& assembly = g.Object("AssemblyScreen/AssemblyCanvas");
+    assembly.SetActive(false);  // reopened, it reads the seeded level
+    assembly.SetActive(true);
+    const Text* result = g.Object("VictoryScreen/Result").GetComponent<Text>();
+    // The scripted player fights until it wins one (it plays on after a loss).
+    bool won = false;
+    for (double end = g.Time() + 400; !won && g.Time() < end;) {
+        g.Step();
+        won = Bot::See(*g.game) == Bot::Phase::EndScreen && result->GetText() == "Victory";
+    }
+    ASSERT_TRUE(won);
+    for (int i = 0; i < 50; ++i) g.game->Frame(Clock::kFixedStep);  // the meter fills a while
+    SceneObject* meter = nullptr;
+    for (SceneObject* item : g.Object("VictoryScreen/Meter").GetTransform().Children())
+        if (item->ActiveInHierarchy()) meter = item;
+    ASSERT_NE(meter, nullptr) << "a meter shows";
+    SceneObject* label = scene.FindObject(meter->Path() + "/Label");
+    ASSERT_NE(label, nullptr) << meter->Path() << " has no caption";
+    EXPECT_TRUE(Drawn(scene, label));
+    EXPECT_EQ(label->GetComponent<Text>()->GetText(), meter->Tag());
+    EXPECT_TRUE(sight::RectOf(label)->Within(*sight::RectOf(&g.Object("VictoryScreen/Card"))))
+        << "the caption sits on the card";
 }
 
 }  // namespace
