@@ -1,7 +1,7 @@
 // What a person sees on the screens around the fights, reached with a finger: the punch screen
 // opened from the assembly screen reads as a screen of its own, with the robot punching in view,
 // and the assembly comes back as it was; the first screen shows one pointing hand; the unlock
-// meter says which item it fills.
+// meter says which item it fills and whether this victory wins it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,8 +107,11 @@ TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemb
     const std::optional<UiRect> robot = RobotBox(scene);
     ASSERT_TRUE(robot.has_value()) << "the robot is in view";
     for (const char* own : {"PunchPanel/Fury", "PunchPanel/Robot", "PunchPanel/Zombie",
-                            "PunchPanel/Fury/Unlock", "PunchPanel/Title", "PunchPanel/CloseBtn"})
-        EXPECT_FALSE(Overlap(*robot, *sight::RectOf(at(own)))) << own << " covers the robot";
+                            "PunchPanel/Fury/Unlock", "PunchPanel/Title", "PunchPanel/CloseBtn"}) {
+        const std::optional<UiRect> r = sight::RectOf(at(own));
+        ASSERT_TRUE(r.has_value()) << own;
+        EXPECT_FALSE(Overlap(*robot, *r)) << own << " covers the robot";
+    }
 
     // A tap where the hidden card lies fits nothing.
     person.TapAt(card);
@@ -133,37 +136,62 @@ TEST(PunchScreen, ShowsOnlyItsOwnControlsBesideThePunchingRobotAndGivesTheAssemb
 }
 
 // After the by-level parts, a victory fills the unlock meter of the next item: the card names
-// that item under its meter, as it names a whole item won.
-TEST(EndScreen, TheUnlockMeterNamesTheItemItFills) {
-    test::ShippedGame g;
-    Scene& scene = g.GetScene();
-    scene.System<Input>().SetScreenSize(390, 844);
-    Prefs& prefs = g.GetPrefs();
-    prefs.WriteInt("LevelNumber", 5);
-    prefs.WriteInt("Tutor", 1);
-    for (const char* won : {"Hammer", "Spring", "Sabel", "Rolic"}) prefs.WriteString(won, "true");
-    SceneObject& assembly = g.Object("AssemblyScreen/AssemblyCanvas");
-    assembly.SetActive(false);  // reopened, it reads the seeded level
-    assembly.SetActive(true);
-    const Text* result = g.Object("VictoryScreen/Result").GetComponent<Text>();
-    // The scripted player fights until it wins one (it plays on after a loss).
-    bool won = false;
-    for (double end = g.Time() + 400; !won && g.Time() < end;) {
-        g.Step();
-        won = Bot::See(*g.game) == Bot::Phase::EndScreen && result->GetText() == "Victory";
+// that item under its meter, as it names a whole item won, and says over it what the meter is
+// for: "Next unlock" while it is short of full, "You unlock" on the showing that fills it.
+TEST(EndScreen, TheUnlockMeterNamesTheItemItFillsAndWhetherItIsWon) {
+    struct Case {
+        int earlierShowings;  // of the meter, as the store counts them
+        const char* caption;
+        const char* hidden;
+    };
+    for (const Case& c :
+         {Case{0, "Next", "VictoryScreen/YouUnlock"}, Case{2, "VictoryScreen/YouUnlock", "Next"}}) {
+        SCOPED_TRACE(c.caption);
+        test::ShippedGame g;
+        Scene& scene = g.GetScene();
+        scene.System<Input>().SetScreenSize(390, 844);
+        Prefs& prefs = g.GetPrefs();
+        prefs.WriteInt("LevelNumber", 5);
+        prefs.WriteInt("Tutor", 1);
+        prefs.WriteInt("FillLevel", c.earlierShowings);
+        for (const char* won : {"Hammer", "Spring", "Sabel", "Rolic"})
+            prefs.WriteString(won, "true");
+        SceneObject& assembly = g.Object("AssemblyScreen/AssemblyCanvas");
+        assembly.SetActive(false);  // reopened, it reads the seeded level
+        assembly.SetActive(true);
+        const Text* result = g.Object("VictoryScreen/Result").GetComponent<Text>();
+        // The scripted player fights until it wins one (it plays on after a loss).
+        bool won = false;
+        for (double end = g.Time() + 400; !won && g.Time() < end;) {
+            g.Step();
+            won = Bot::See(*g.game) == Bot::Phase::EndScreen && result->GetText() == "Victory";
+        }
+        ASSERT_TRUE(won);
+        for (int i = 0; i < 50; ++i) g.game->Frame(Clock::kFixedStep);  // the meter fills a while
+        SceneObject* meter = nullptr;
+        for (SceneObject* item : g.Object("VictoryScreen/Meter").GetTransform().Children())
+            if (item->ActiveInHierarchy()) meter = item;
+        ASSERT_NE(meter, nullptr) << "a meter shows";
+        const UiRect card = *sight::RectOf(&g.Object("VictoryScreen/Card"));
+        // A caption's object: a path of the end screen, or a child of the meter shown.
+        auto find = [&](const std::string& path) {
+            SceneObject* o = scene.FindObject(path);
+            return o ? o : scene.FindObject(meter->Path() + "/" + path);
+        };
+        SceneObject* label = find("Label");
+        ASSERT_NE(label, nullptr) << meter->Path() << " has no caption";
+        ASSERT_TRUE(Drawn(scene, label));
+        EXPECT_EQ(label->GetComponent<Text>()->GetText(), meter->Tag());
+        EXPECT_TRUE(sight::RectOf(label)->Within(card)) << "the item's name sits on the card";
+        SceneObject* over = find(c.caption);
+        ASSERT_NE(over, nullptr);
+        ASSERT_TRUE(Drawn(scene, over));
+        EXPECT_TRUE(sight::RectOf(over)->Within(card));
+        EXPECT_LT(sight::RectOf(over)->Bottom(), sight::RectOf(find("Icon"))->Top())
+            << "over the item";
+        SceneObject* other = find(c.hidden);
+        EXPECT_FALSE(other && Drawn(scene, other)) << c.hidden << " is drawn as well";
     }
-    ASSERT_TRUE(won);
-    for (int i = 0; i < 50; ++i) g.game->Frame(Clock::kFixedStep);  // the meter fills a while
-    SceneObject* meter = nullptr;
-    for (SceneObject* item : g.Object("VictoryScreen/Meter").GetTransform().Children())
-        if (item->ActiveInHierarchy()) meter = item;
-    ASSERT_NE(meter, nullptr) << "a meter shows";
-    SceneObject* label = scene.FindObject(meter->Path() + "/Label");
-    ASSERT_NE(label, nullptr) << meter->Path() << " has no caption";
-    EXPECT_TRUE(Drawn(scene, label));
-    EXPECT_EQ(label->GetComponent<Text>()->GetText(), meter->Tag());
-    EXPECT_TRUE(sight::RectOf(label)->Within(*sight::RectOf(&g.Object("VictoryScreen/Card"))))
-        << "the caption sits on the card";
 }
 
 }  // namespace
