@@ -1,5 +1,6 @@
 #include "flow/ScreenCover.hpp"
 
+#include "platform/core/SceneObject.hpp"
 #include "platform/ui/Canvas.hpp"
 
 namespace rb {
