@@ -37,6 +37,7 @@ void SetNote(const Ref<Text>& note, const std::string& text) {
 
 void PunchSlotsLook::VisitFields(FieldVisitor& v) {
     v.Field("notes", notes, FieldRule{.minCount = kPunchStyleCount, .noNullElements = true});
+    v.Field("offerName", offerName);
 }
 
 void PunchSlotsLook::OnEnable() {
@@ -52,6 +53,8 @@ void PunchSlotsLook::OnEnable() {
         const auto index = static_cast<std::size_t>(i);
         const Ref<Text> none;
         const Ref<Text>& note = index < notes.size() ? notes[index] : none;
+        // The pop-up opens on the style's own level, owned or not.
+        if (offers && level == style.level) SetNote(offerName, style.name);
         if (prefs.Has(style.name)) {
             if (panel) panel->EnablePunch(i + 1, style.name);
             SetNote(note, kOwnedNote);

@@ -15,7 +15,8 @@ class Text;
 /// A style whose key is stored shows unlocked, exactly as `EnablePunch` shows it; each slot's
 /// note says what the player can do about a locked style on this screen: "From level N" before
 /// its level, "Watch ad to get" while its watch-ad button is up, "At next launch" when the level
-/// is reached but this screen makes no offer. It never offers anything and never writes.
+/// is reached but this screen makes no offer. When the offer pop-up opens, `offerName` names the
+/// style it offers. It never offers anything and never writes.
 /// It sits on the panel beside its `PunchesElementsEnable` (slots are the panel's children 1-3).
 class PunchSlotsLook : public ComponentOf<PunchSlotsLook> {
   public:
@@ -23,6 +24,8 @@ class PunchSlotsLook : public ComponentOf<PunchSlotsLook> {
 
     /// The note under each slot, in slot order ("Fury", "Robot", "Zombie").
     std::vector<Ref<Text>> notes;
+    /// Optional: the offer pop-up's line naming the style it offers.
+    Ref<Text> offerName;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,17 @@ TEST(PunchStyles, AStyleWonWithAnAdStaysUnlockedOnLaterScreensAndAfterARestart) 
         ASSERT_TRUE(p.Shown("PunchPanel/OfferPanel")) << "the new style is offered at level 3";
         EXPECT_TRUE(p.Shown("PunchPanel/FuryBtn")) << "and its slot has a watch-ad button";
         EXPECT_FALSE(p.LooksUnlocked("Fury"));
+        EXPECT_EQ(g.Object("PunchPanel/OfferPanel/Name").GetComponent<Text>()->GetText(), "Fury")
+            << "the pop-up names the style it offers";
+        // The pop-up's lines are read clear of the slots.
+        for (const char* line : {"PunchPanel/OfferPanel/Title", "PunchPanel/OfferPanel/Name"})
+            for (const char* slot : {"PunchPanel/Fury", "PunchPanel/Robot", "PunchPanel/Zombie"}) {
+                const std::optional<UiRect> a = sight::RectOf(&g.Object(line));
+                const std::optional<UiRect> b = sight::RectOf(&g.Object(slot));
+                ASSERT_TRUE(a && b) << line << " " << slot;
+                EXPECT_TRUE(a->Bottom() <= b->Top() || b->Bottom() <= a->Top())
+                    << line << " lies under " << slot;
+            }
         SceneObject* get = &g.Object("PunchPanel/OfferPanel/GetBtn");
         ASSERT_TRUE(p.person.WaitFor([&] { return sight::Pressable(g.GetScene(), get); }, 20))
             << "the offer's button waits for an ad";
