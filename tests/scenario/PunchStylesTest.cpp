@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,29 +91,46 @@ struct Player {
     }
 };
 
-TEST(PunchStyles, AStyleWonWithAnAdStaysUnlockedOnLaterScreensAndAfterARestart) {
+// The two watch-ad buttons of an offered style: the pop-up's on the style's own level (store
+// level 2, the third), and the one over its slot on a later level, where no pop-up opens.
+struct WatchAd {
+    const char* button;
+    int levelNumber;
+    bool popUp;
+};
+void PrintTo(const WatchAd& c, std::ostream* os) {
+    *os << c.button << " at store level " << c.levelNumber;
+}
+class PunchStyles : public ::testing::TestWithParam<WatchAd> {};
+
+TEST_P(PunchStyles, AStyleWonWithAnAdStaysUnlockedOnLaterScreensAndAfterARestart) {
     test::TempDir dir;
     const RuntimeOptions options = OnFile(dir);
-    StartStoreAt(options, 2);  // the third level
+    const WatchAd& c = GetParam();
+    StartStoreAt(options, c.levelNumber);
     {
         ShippedGame g(options);
         Player p(g);
         p.OpenPunches();
-        ASSERT_TRUE(p.Shown("PunchPanel/OfferPanel")) << "the new style is offered at level 3";
-        EXPECT_TRUE(p.Shown("PunchPanel/FuryBtn")) << "and its slot has a watch-ad button";
+        ASSERT_EQ(p.Shown("PunchPanel/OfferPanel"), c.popUp) << "the pop-up opens at level 3 only";
+        EXPECT_TRUE(p.Shown("PunchPanel/FuryBtn")) << "Fury's slot has a watch-ad button";
         EXPECT_FALSE(p.LooksUnlocked("Fury"));
-        EXPECT_EQ(g.Object("PunchPanel/OfferPanel/Name").GetComponent<Text>()->GetText(), "Fury")
-            << "the pop-up names the style it offers";
-        // The pop-up's lines are read clear of the slots.
-        for (const char* line : {"PunchPanel/OfferPanel/Title", "PunchPanel/OfferPanel/Name"})
-            for (const char* slot : {"PunchPanel/Fury", "PunchPanel/Robot", "PunchPanel/Zombie"}) {
-                const std::optional<UiRect> a = sight::RectOf(&g.Object(line));
-                const std::optional<UiRect> b = sight::RectOf(&g.Object(slot));
-                ASSERT_TRUE(a && b) << line << " " << slot;
-                EXPECT_TRUE(a->Bottom() <= b->Top() || b->Bottom() <= a->Top())
-                    << line << " lies under " << slot;
-            }
-        SceneObject* get = &g.Object("PunchPanel/OfferPanel/GetBtn");
+        if (c.popUp) {
+            EXPECT_EQ(g.Object("PunchPanel/OfferPanel/Name").GetComponent<Text>()->GetText(),
+                      "Fury")
+                << "the pop-up names the style it offers";
+            // The pop-up's lines are read clear of the slots.
+            for (const char* line : {"PunchPanel/OfferPanel/Title", "PunchPanel/OfferPanel/Name"})
+                for (const char* slot :
+                     {"PunchPanel/Fury", "PunchPanel/Robot", "PunchPanel/Zombie"}) {
+                    const std::optional<UiRect> a = sight::RectOf(&g.Object(line));
+                    const std::optional<UiRect> b = sight::RectOf(&g.Object(slot));
+                    ASSERT_TRUE(a && b) << line << " " << slot;
+                    EXPECT_TRUE(a->Bottom() <= b->Top() || b->Bottom() <= a->Top())
+                        << line << " lies under " << slot;
+                }
+        }
+        SceneObject* get = &g.Object(GetParam().button);
         ASSERT_TRUE(p.person.WaitFor([&] { return sight::Pressable(g.GetScene(), get); }, 20))
             << "the offer's button waits for an ad";
         p.person.Tap(get);
@@ -146,6 +164,10 @@ TEST(PunchStyles, AStyleWonWithAnAdStaysUnlockedOnLaterScreensAndAfterARestart) 
     EXPECT_FALSE(p.Shown("PunchPanel/FuryBtn"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Offer, PunchStyles,
+                         ::testing::Values(WatchAd{"PunchPanel/OfferPanel/GetBtn", 2, true},
+                                           WatchAd{"PunchPanel/FuryBtn", 3, false}));
+
 // True when every glyph of the element's text lies inside its box, set at the size drawn.
 bool TextFits(Scene& scene, SceneObject& element, GlyphAtlas& atlas) {
     const Vec2 screen = scene.System<Input>().ScreenSize();
@@ -162,7 +184,7 @@ bool TextFits(Scene& scene, SceneObject& element, GlyphAtlas& atlas) {
 // Level 4 (store level 3): Fury's level is reached, the later styles' are not. On the first
 // assembly screen of the run Fury has its watch-ad button; once that screen has closed the
 // punch screen offers nothing, and the note says when it will.
-TEST(PunchStyles, ALockedStylesNoteSaysWhatThisScreenCanGive) {
+TEST(PunchStyleNotes, ALockedStylesNoteSaysWhatThisScreenCanGive) {
     test::TempDir dir;
     const RuntimeOptions options = OnFile(dir);
     StartStoreAt(options, 3);
