@@ -82,8 +82,10 @@ void Rewarded::RefreshOfferScreen(const std::string& tag) {
             punchesElementsEnable->EnablePunch(3, "Zombie");
         }
         if (punchGetPanel->ActiveSelf()) punchGetPanel->SetActive(false);
-    } else if (victoryScreen->ActiveInHierarchy()) {
-        // Straight from the victory screen to the assembly screen.
+    } else if (victoryScreen->ActiveInHierarchy() && !CustomizebleCanvas->ActiveInHierarchy()) {
+        // Straight from the victory screen to the assembly screen. The end screen's object is
+        // also live, drawing nothing, beside the first assembly screen of a launch (until the
+        // first play start hides it): an ad watched there paid for a card of the assembly.
         victoryScreen->SetActive(false);
         CustomizebleCanvas->SetActive(true);
         camer->SetActive(false);
