@@ -184,12 +184,29 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> sensor;        // a trigger
     PhysicsMaterialValues material;
     btScalar reach = 0;  // how far its bounding box reaches past its shape (see Reaching)
-    // The inputs of the last check that found rel unchanged (StructureChanged): the chain's
-    // local pose counts and the owner's scale. The same inputs give the same answer.
+    // The inputs of the last check that found rel unchanged (StructureChanged for a collider
+    // below a body, UpdateColliders for a static one): the chain's local pose counts and, below
+    // a body, the owner's scale. The same inputs give the same answer. Resolve forgets them.
     bool relChecked = false;
     std::vector<std::uint32_t> checkedVersions;
     Vec3 checkedScale;
 };
+
+/// Whether the chain's local poses are the ones the last check that found rel unchanged saw.
+inline bool ChainSeen(const ColliderSlot& c) {
+    if (!c.relChecked || c.checkedVersions.size() != c.chain.size()) return false;
+    for (std::size_t i = 0; i < c.chain.size(); ++i)
+        if (c.chain[i]->GetTransform().LocalVersion() != c.checkedVersions[i]) return false;
+    return true;
+}
+
+/// Remembers the chain's local pose counts as those of a check that found rel unchanged.
+inline void SeeChain(ColliderSlot& c) {
+    c.relChecked = true;
+    c.checkedVersions.clear();
+    for (const SceneObject* link : c.chain)
+        c.checkedVersions.push_back(link->GetTransform().LocalVersion());
+}
 
 struct JointSlot {
     Joint* joint = nullptr;

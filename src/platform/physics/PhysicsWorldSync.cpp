@@ -14,12 +14,7 @@ using namespace detail;
 namespace {
 // Whether a collider's chain and its owner's scale are what its last check found unchanged.
 bool RelativePoseSeen(const ColliderSlot& c) {
-    if (!c.relChecked || c.checkedVersions.size() != c.chain.size() ||
-        std::memcmp(&c.checkedScale, &c.owner->last.s, sizeof(Vec3)) != 0)
-        return false;
-    for (std::size_t i = 0; i < c.chain.size(); ++i)
-        if (c.chain[i]->GetTransform().LocalVersion() != c.checkedVersions[i]) return false;
-    return true;
+    return ChainSeen(c) && std::memcmp(&c.checkedScale, &c.owner->last.s, sizeof(Vec3)) == 0;
 }
 }  // namespace
 
@@ -204,11 +199,8 @@ bool PhysicsWorld::Impl::StructureChanged() {
                 if (!SamePose(Pose{{}, {}, c.owner->last.s}, c.rel)) return true;
             } else if (!RelativePoseSeen(c)) {
                 if (!SamePose(RelativePose(c, c.owner->last), c.rel)) return true;
-                c.relChecked = true;
+                SeeChain(c);
                 c.checkedScale = c.owner->last.s;
-                c.checkedVersions.clear();
-                for (const SceneObject* link : c.chain)
-                    c.checkedVersions.push_back(link->GetTransform().LocalVersion());
             }
         }
     }
