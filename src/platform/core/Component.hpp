@@ -179,8 +179,9 @@ namespace detail {
 /// A final component class with a ComponentOf of its own: a component is one exactly when it
 /// carries that class's tag, so a pointer compare answers what a dynamic_cast would.
 template <class T>
-concept TaggedFinalComponent = std::is_final_v<T> && requires { typename T::ComponentClass; } &&
-                               std::is_same_v<typename T::ComponentClass, T>;
+concept TaggedFinalComponent = std::is_final_v<T> && requires {
+    typename T::ComponentClass;
+} && std::is_same_v<typename T::ComponentClass, T>;
 
 /// `c` as a T, or nullptr: dynamic_cast, or the tag compare where that gives the same answer.
 template <class T>

@@ -72,7 +72,8 @@ class SceneObject : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->pendingDestroy_)
+                out.push_back(t);
         return out;
     }
     /// The first component of class T that is enabled on an object active in the hierarchy, or
