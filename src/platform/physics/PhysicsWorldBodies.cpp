@@ -10,7 +10,8 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& b) {
     btRigidBody& body = *b.body;
     const float mass = Sane(r.mass_, 1e-4f, 1e9f, 1.0f);
     int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (r.isKinematic_) {
+    b.kinematic = r.isKinematic_;
+    if (b.kinematic) {
         body.setMassProps(0, btVector3(0, 0, 0));
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -104,7 +105,7 @@ void PhysicsWorld::Impl::UpdateBodies() {
         b.now = w;
         if (!Finite(w)) continue;  // an object moved to nowhere: the body stays
         if (!Near(w.s, b.last.s)) dirty = true;
-        if (b.rb->isKinematic_) {
+        if (b.kinematic) {
             btTransform t = ToBt(w);
             b.motion.pose = t;
             b.body->setWorldTransform(t);
@@ -128,7 +129,7 @@ void PhysicsWorld::Impl::Teleport(BodySlot& b, const Pose& w) {
 
 void PhysicsWorld::Impl::WriteBodies() {
     for (BodySlot* b : writeOrder) {
-        if (b->dead || !b->inWorld || b->rb->isKinematic_) continue;
+        if (b->dead || !b->inWorld || b->kinematic) continue;
         const btTransform& t = b->body->getWorldTransform();
         Transform& tr = b->object->GetTransform();
         const SceneObject* parent = b->object->Parent();

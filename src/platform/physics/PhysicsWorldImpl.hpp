@@ -163,6 +163,9 @@ struct BodySlot {
     std::vector<ColliderSlot*> solids;  // by id
     bool shapeDirty = true;
     bool inWorld = false;
+    // The component's kinematic flag as ApplySettings last gave it to the engine (every change
+    // of it goes there): the per-step passes read it here, not from the component.
+    bool kinematic = false;
     Pose last;  // the object's world pose the world last wrote or read
     Pose now;   // the object's world pose at the latest sync
 };
