@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "platform/physics/PhysicsWorldImpl.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
@@ -101,7 +103,13 @@ void PhysicsWorld::Impl::UpdateBodies() {
     for (BodySlot* bp : writeOrder) {
         BodySlot& b = *bp;
         if (b.dead || !b.inWorld) continue;
-        Pose w = PoseOnParent(b, &BodySlot::now);
+        const BodySlot* pb = b.parentBody;
+        // A dynamic body on a body that has not moved since the last write, and not moved by
+        // hand: the pose composed then (PoseOnParent would compose the same).
+        const bool same = b.composedSeen && pb && !pb->dead && pb->inWorld &&
+                          b.object->GetTransform().LocalVersion() == b.composedVersion &&
+                          std::memcmp(&pb->now, &b.composedParent, sizeof(Pose)) == 0;
+        Pose w = same ? b.composed : PoseOnParent(b, &BodySlot::now);
         b.now = w;
         if (!Finite(w)) continue;  // an object moved to nowhere: the body stays
         if (!Near(w.s, b.last.s)) dirty = true;
@@ -142,6 +150,12 @@ void PhysicsWorld::Impl::WriteBodies() {
         tr.SetLocalPosition({d.x / safe(par.s.x), d.y / safe(par.s.y), d.z / safe(par.s.z)});
         tr.SetLocalRotation(inv * FromBt(t.getRotation()));
         b->last = Compose(par, tr.LocalPosition(), tr.LocalRotation(), tr.LocalScale());
+        b->composedSeen = pb && !pb->dead && pb->inWorld;
+        if (b->composedSeen) {
+            b->composedVersion = tr.LocalVersion();
+            b->composedParent = par;
+            b->composed = b->last;
+        }
     }
 }
 

@@ -168,6 +168,12 @@ struct BodySlot {
     bool kinematic = false;
     Pose last;  // the object's world pose the world last wrote or read
     Pose now;   // the object's world pose at the latest sync
+    // The pose WriteBodies last composed on the parent body, with its inputs: that body's pose
+    // (bitwise) and the object's local pose count. The same inputs give the same pose.
+    bool composedSeen = false;
+    std::uint32_t composedVersion = 0;
+    Pose composedParent;
+    Pose composed;
 };
 
 struct ColliderSlot {
