@@ -360,6 +360,8 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<ColliderSlot>> colliders;
     std::vector<ColliderSlot*> colliderOrder;  // colliders' slots by id, for the per-step passes
     std::map<std::uint64_t, std::unique_ptr<JointSlot>> joints;
+    std::vector<JointSlot*> jointOrder;  // joints' slots by id, for the per-step passes
+    bool jointOrderStale = true;         // set wherever a slot joins or leaves `joints`
     std::uint64_t nextId = 1;
     bool dirty = true;
     std::vector<BodySlot*> writeOrder;
@@ -393,6 +395,8 @@ struct PhysicsWorld::Impl {
     /// The collider slots in id order (as in `colliders`). Slots leave the map only in
     /// Resolve, which lists them anew; one added since makes the sizes differ.
     const std::vector<ColliderSlot*>& ColliderOrder();
+    /// The joint slots in id order (as in `joints`), listed anew after a slot joined or left.
+    const std::vector<JointSlot*>& JointOrder();
     /// Each body's tree from its nearest body above (bodies in writeOrder, parents first);
     /// returns the bodies whose tree changed.
     std::vector<BodySlot*> AssignTrees(

@@ -28,6 +28,7 @@ void PhysicsWorld::Impl::Resolve() {
             DropConstraint(j);
         it = j.dead ? joints.erase(it) : std::next(it);
     }
+    jointOrderStale = true;
     std::unordered_map<const SceneObject*, BodySlot*> byObject;
     std::unordered_map<BodySlot*, Pose> ownerPose;
     for (auto& [id, b] : bodies)
@@ -173,6 +174,15 @@ const std::vector<PhysicsWorld::Impl::ColliderSlot*>& PhysicsWorld::Impl::Collid
     return colliderOrder;
 }
 
+const std::vector<PhysicsWorld::Impl::JointSlot*>& PhysicsWorld::Impl::JointOrder() {
+    if (jointOrderStale) {
+        jointOrder.clear();
+        for (auto& [id, j] : joints) jointOrder.push_back(j.get());
+        jointOrderStale = false;
+    }
+    return jointOrder;
+}
+
 bool PhysicsWorld::Impl::StructureChanged() {
     // No object changed its parent since every chain was last found as Resolve took it.
     const std::uint64_t hierarchy = scene ? scene->HierarchyVersion() : 0;
@@ -204,7 +214,7 @@ bool PhysicsWorld::Impl::StructureChanged() {
             }
         }
     }
-    for (auto& [id, j] : joints)
+    for (const JointSlot* j : JointOrder())
         if (j->c && j->joint->Version() != j->builtVersion) return true;
     parentsSeen = hierarchy;
     return false;
