@@ -8,7 +8,7 @@
 namespace rb {
 
 /// Lays watch-ad buttons over the locked part cards that progress makes available.
-class EnableElements : public ComponentOf<EnableElements> {
+class EnableElements final : public ComponentOf<EnableElements> {
   public:
     static constexpr const char* kTypeName = "EnableElements";
 

@@ -18,7 +18,7 @@ class Prefs;
 /// maps are passed through unchanged, in their insertion order; the design-event service gets
 /// them as custom fields with merging off. A service slot left empty in the scene's services
 /// is a set-up fault: the operation throws MissingReference, which the frame loop logs.
-class AmplitudeManager : public ComponentOf<AmplitudeManager> {
+class AmplitudeManager final : public ComponentOf<AmplitudeManager> {
   public:
     static constexpr const char* kTypeName = "AmplitudeManager";
 

@@ -11,7 +11,7 @@ namespace rb {
 class PartsFlick;
 
 /// Fits part kinds onto the player robot's slots: by card presses, and by a pointer ray on release.
-class RayManager : public ComponentOf<RayManager> {
+class RayManager final : public ComponentOf<RayManager> {
   public:
     static constexpr const char* kTypeName = "RayManager";
 

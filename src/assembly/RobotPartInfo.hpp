@@ -8,7 +8,7 @@
 namespace rb {
 
 /// Marks a slot of the player robot with its part group.
-class RobotPartInfo : public ComponentOf<RobotPartInfo> {
+class RobotPartInfo final : public ComponentOf<RobotPartInfo> {
   public:
     static constexpr const char* kTypeName = "RobotPartInfo";
 

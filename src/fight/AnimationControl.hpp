@@ -13,7 +13,7 @@ class Rigidbody;
 
 /// Holds both robots' animators: freezes the player for display, lets the enemy close in, switches
 /// both into fighting and sets the player's punch style.
-class AnimationControl : public ComponentOf<AnimationControl> {
+class AnimationControl final : public ComponentOf<AnimationControl> {
   public:
     static constexpr const char* kTypeName = "AnimationControl";
 

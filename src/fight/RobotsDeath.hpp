@@ -13,7 +13,7 @@ class Image;
 
 /// The referee: counts hits, lowers the health bars, breaks enemy parts off, declares a death and
 /// shows the end screen.
-class RobotsDeath : public ComponentOf<RobotsDeath> {
+class RobotsDeath final : public ComponentOf<RobotsDeath> {
   public:
     static constexpr const char* kTypeName = "RobotsDeath";
 

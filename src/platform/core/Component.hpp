@@ -86,6 +86,8 @@ class Component : public Object {
     /// Default: both (ComponentOf answers for its class).
     enum StepHook : unsigned { kPhysicsStepHook = 1, kFrameHook = 2 };
     virtual unsigned StepHooks() const { return kPhysicsStepHook | kFrameHook; }
+    /// The tag (detail::kClassTag) of the class ComponentOf was given; nullptr without one.
+    virtual const void* ClassTag() const { return nullptr; }
 
     /// The component's own enabled flag.
     bool Enabled() const { return enabled_; }
@@ -128,6 +130,11 @@ class Component : public Object {
 };
 
 namespace detail {
+/// One address per class, the same in every file: a class told apart by comparing pointers
+/// (comparing type_info compares mangled names, a strcmp per miss).
+template <class T>
+inline constexpr char kClassTag = 0;
+
 // Whether `&D::OnPhysicsStep` / `&D::OnFrame` name something other than Component's own empty
 // hook: an override in D or in a class between it and Component. When the name cannot be
 // taken (not accessible, overloaded) the answer is yes, so the hook is still called.
@@ -156,6 +163,9 @@ class ComponentOf : public Base {
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    /// The class this ComponentOf stands for (see detail::ComponentAs).
+    using ComponentClass = Derived;
+    const void* ClassTag() const override { return &detail::kClassTag<Derived>; }
     unsigned StepHooks() const override {
         // A class derived from Derived without a ComponentOf of its own may add hooks unseen
         // here: it gets both.
@@ -164,6 +174,24 @@ class ComponentOf : public Base {
                (detail::DeclaresFrame<Derived>() ? Component::kFrameHook : 0u);
     }
 };
+
+namespace detail {
+/// A final component class with a ComponentOf of its own: a component is one exactly when it
+/// carries that class's tag, so a pointer compare answers what a dynamic_cast would.
+template <class T>
+concept TaggedFinalComponent = std::is_final_v<T> && requires {
+    typename T::ComponentClass;
+} && std::is_same_v<typename T::ComponentClass, T>;
+
+/// `c` as a T, or nullptr: dynamic_cast, or the tag compare where that gives the same answer.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (TaggedFinalComponent<std::remove_const_t<T>>)
+        return c->ClassTag() == &kClassTag<std::remove_const_t<T>> ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 template <class C>
 void Component::Invoke(void (C::*method)(), double seconds) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Callback.hpp"
@@ -210,7 +209,9 @@ class Scene {
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    // Each system with its class's tag (detail::kClassTag): an address compare per entry
+    // where comparing type_info would compare mangled names.
+    std::vector<std::pair<const void*, std::unique_ptr<SceneSystem>>> systems_;
 };
 
 template <class T>
@@ -248,7 +249,7 @@ S& Scene::System() {
     else
         sys = std::make_unique<S>();
     S& ref = *sys;
-    systems_.emplace_back(std::type_index(typeid(S)), std::move(sys));
+    systems_.emplace_back(&detail::kClassTag<S>, std::move(sys));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](auto& a, auto& b) { return a.second->Order() < b.second->Order(); });
     return ref;
@@ -257,7 +258,7 @@ S& Scene::System() {
 template <class S>
 S* Scene::FindSystem() const {
     for (auto& [type, sys] : systems_)
-        if (type == std::type_index(typeid(S))) return static_cast<S*>(sys.get());
+        if (type == &detail::kClassTag<S>) return static_cast<S*>(sys.get());
     return nullptr;
 }
 

@@ -59,11 +59,12 @@ class SceneObject : public Object {
         return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     /// The first component of class T (or derived), or nullptr. A dynamic_cast per component
-    /// of this object, no allocation.
+    /// of this object (a pointer compare for a final T, see detail::ComponentAs), no
+    /// allocation.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->pendingDestroy_) return t;
         return nullptr;
     }
     /// Every component of class T (or derived), in a new vector.
@@ -71,7 +72,8 @@ class SceneObject : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->pendingDestroy_)
+                out.push_back(t);
         return out;
     }
     /// The first component of class T that is enabled on an object active in the hierarchy, or
@@ -80,7 +82,7 @@ class SceneObject : public Object {
     T* GetLiveComponent() const {
         // Walks the list in place: renderers call this for every object every frame.
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get());
+            if (auto* t = detail::ComponentAs<T>(c.get());
                 t && !c->pendingDestroy_ && t->IsActiveAndEnabled())
                 return t;
         return nullptr;

@@ -30,7 +30,7 @@ class Rigidbody;
 /// The motors measure the rotation as three Euler angles in `rotateOrder`; the middle axis of
 /// that order must stay away from ±90°, so choose the order per joint so that the axis with the
 /// smallest range of motion is in the middle.
-class Joint : public ComponentOf<Joint> {
+class Joint final : public ComponentOf<Joint> {
   public:
     static constexpr const char* kTypeName = "Joint";
 

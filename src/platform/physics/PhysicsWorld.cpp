@@ -109,6 +109,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& [id, b] : bodies)
         if (b->body && b->inWorld) world.removeRigidBody(b->body.get());
     joints.clear();
+    jointOrder.clear();
     for (auto& [id, b] : bodies) b->body.reset();
     bodies.clear();
     colliders.clear();

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "platform/physics/PhysicsWorldImpl.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
@@ -10,7 +12,8 @@ void PhysicsWorld::Impl::ApplySettings(BodySlot& b) {
     btRigidBody& body = *b.body;
     const float mass = Sane(r.mass_, 1e-4f, 1e9f, 1.0f);
     int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    if (r.isKinematic_) {
+    b.kinematic = r.isKinematic_;
+    if (b.kinematic) {
         body.setMassProps(0, btVector3(0, 0, 0));
         flags =
             (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -100,11 +103,17 @@ void PhysicsWorld::Impl::UpdateBodies() {
     for (BodySlot* bp : writeOrder) {
         BodySlot& b = *bp;
         if (b.dead || !b.inWorld) continue;
-        Pose w = PoseOnParent(b, &BodySlot::now);
+        const BodySlot* pb = b.parentBody;
+        // A dynamic body on a body that has not moved since the last write, and not moved by
+        // hand: the pose composed then (PoseOnParent would compose the same).
+        const bool same = b.composedSeen && pb && !pb->dead && pb->inWorld &&
+                          b.object->GetTransform().LocalVersion() == b.composedVersion &&
+                          std::memcmp(&pb->now, &b.composedParent, sizeof(Pose)) == 0;
+        Pose w = same ? b.composed : PoseOnParent(b, &BodySlot::now);
         b.now = w;
         if (!Finite(w)) continue;  // an object moved to nowhere: the body stays
         if (!Near(w.s, b.last.s)) dirty = true;
-        if (b.rb->isKinematic_) {
+        if (b.kinematic) {
             btTransform t = ToBt(w);
             b.motion.pose = t;
             b.body->setWorldTransform(t);
@@ -128,7 +137,7 @@ void PhysicsWorld::Impl::Teleport(BodySlot& b, const Pose& w) {
 
 void PhysicsWorld::Impl::WriteBodies() {
     for (BodySlot* b : writeOrder) {
-        if (b->dead || !b->inWorld || b->rb->isKinematic_) continue;
+        if (b->dead || !b->inWorld || b->kinematic) continue;
         const btTransform& t = b->body->getWorldTransform();
         Transform& tr = b->object->GetTransform();
         const SceneObject* parent = b->object->Parent();
@@ -141,6 +150,12 @@ void PhysicsWorld::Impl::WriteBodies() {
         tr.SetLocalPosition({d.x / safe(par.s.x), d.y / safe(par.s.y), d.z / safe(par.s.z)});
         tr.SetLocalRotation(inv * FromBt(t.getRotation()));
         b->last = Compose(par, tr.LocalPosition(), tr.LocalRotation(), tr.LocalScale());
+        b->composedSeen = pb && !pb->dead && pb->inWorld;
+        if (b->composedSeen) {
+            b->composedVersion = tr.LocalVersion();
+            b->composedParent = par;
+            b->composed = b->last;
+        }
     }
 }
 

@@ -166,12 +166,19 @@ void PhysicsWorld::Impl::UpdateColliders() {
         if (c.dead || !c.built) continue;
         c.material = c.collider->EffectiveMaterial();
         if (!c.owner) {
+            // A static's chain reaches the root, so the same local poses along it give the
+            // same world pose: one already found unchanged or taken.
+            if (ChainSeen(c)) continue;
             Pose w = WorldPose(c.collider->Owner());
-            if (SamePose(w, c.rel) || !Finite(w)) continue;
+            if (SamePose(w, c.rel) || !Finite(w)) {
+                SeeChain(c);
+                continue;
+            }
             if (!Near(w.s, c.rel.s)) {
                 dirty = true;
                 continue;
             }
+            SeeChain(c);
             c.rel = w;
             c.offset = ShapePose(w, c.collider->Center());
             if (c.staticBody) {

@@ -163,8 +163,17 @@ struct BodySlot {
     std::vector<ColliderSlot*> solids;  // by id
     bool shapeDirty = true;
     bool inWorld = false;
+    // The component's kinematic flag as ApplySettings last gave it to the engine (every change
+    // of it goes there): the per-step passes read it here, not from the component.
+    bool kinematic = false;
     Pose last;  // the object's world pose the world last wrote or read
     Pose now;   // the object's world pose at the latest sync
+    // The pose WriteBodies last composed on the parent body, with its inputs: that body's pose
+    // (bitwise) and the object's local pose count. The same inputs give the same pose.
+    bool composedSeen = false;
+    std::uint32_t composedVersion = 0;
+    Pose composedParent;
+    Pose composed;
 };
 
 struct ColliderSlot {
@@ -184,12 +193,29 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> sensor;        // a trigger
     PhysicsMaterialValues material;
     btScalar reach = 0;  // how far its bounding box reaches past its shape (see Reaching)
-    // The inputs of the last check that found rel unchanged (StructureChanged): the chain's
-    // local pose counts and the owner's scale. The same inputs give the same answer.
+    // The inputs of the last check that found rel unchanged (StructureChanged for a collider
+    // below a body, UpdateColliders for a static one): the chain's local pose counts and, below
+    // a body, the owner's scale. The same inputs give the same answer. Resolve forgets them.
     bool relChecked = false;
     std::vector<std::uint32_t> checkedVersions;
     Vec3 checkedScale;
 };
+
+/// Whether the chain's local poses are the ones the last check that found rel unchanged saw.
+inline bool ChainSeen(const ColliderSlot& c) {
+    if (!c.relChecked || c.checkedVersions.size() != c.chain.size()) return false;
+    for (std::size_t i = 0; i < c.chain.size(); ++i)
+        if (c.chain[i]->GetTransform().LocalVersion() != c.checkedVersions[i]) return false;
+    return true;
+}
+
+/// Remembers the chain's local pose counts as those of a check that found rel unchanged.
+inline void SeeChain(ColliderSlot& c) {
+    c.relChecked = true;
+    c.checkedVersions.clear();
+    for (const SceneObject* link : c.chain)
+        c.checkedVersions.push_back(link->GetTransform().LocalVersion());
+}
 
 struct JointSlot {
     Joint* joint = nullptr;
@@ -334,6 +360,8 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<ColliderSlot>> colliders;
     std::vector<ColliderSlot*> colliderOrder;  // colliders' slots by id, for the per-step passes
     std::map<std::uint64_t, std::unique_ptr<JointSlot>> joints;
+    std::vector<JointSlot*> jointOrder;  // joints' slots by id, for the per-step passes
+    bool jointOrderStale = true;         // set wherever a slot joins or leaves `joints`
     std::uint64_t nextId = 1;
     bool dirty = true;
     std::vector<BodySlot*> writeOrder;
@@ -367,6 +395,8 @@ struct PhysicsWorld::Impl {
     /// The collider slots in id order (as in `colliders`). Slots leave the map only in
     /// Resolve, which lists them anew; one added since makes the sizes differ.
     const std::vector<ColliderSlot*>& ColliderOrder();
+    /// The joint slots in id order (as in `joints`), listed anew after a slot joined or left.
+    const std::vector<JointSlot*>& JointOrder();
     /// Each body's tree from its nearest body above (bodies in writeOrder, parents first);
     /// returns the bodies whose tree changed.
     std::vector<BodySlot*> AssignTrees(

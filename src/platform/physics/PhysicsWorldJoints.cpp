@@ -152,7 +152,7 @@ void PhysicsWorld::Impl::BuildConstraint(JointSlot& j) {
 }
 
 void PhysicsWorld::Impl::UpdateJoints() {
-    for (auto& [id, jp] : joints) {
+    for (JointSlot* jp : JointOrder()) {
         JointSlot& j = *jp;
         if (!j.c) continue;
         if (j.joint->MotorVersion() != j.motorVersion) ApplyMotors(j);
@@ -175,6 +175,7 @@ void PhysicsWorld::AddJoint(Joint& joint) {
     joint.link_.worldLife = life_;
     joint.link_.slot = slot.get();
     m.joints.emplace(slot->id, std::move(slot));
+    m.jointOrderStale = true;
     m.dirty = true;
 }
 
@@ -185,6 +186,7 @@ void PhysicsWorld::RemoveJoint(Joint& joint) {
     if (!j) return;
     m.DropConstraint(*j);
     m.joints.erase(j->id);
+    m.jointOrderStale = true;
 }
 
 Quat PhysicsWorld::JointCurrentRotation(const Joint& joint) const {

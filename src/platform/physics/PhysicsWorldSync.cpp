@@ -14,12 +14,7 @@ using namespace detail;
 namespace {
 // Whether a collider's chain and its owner's scale are what its last check found unchanged.
 bool RelativePoseSeen(const ColliderSlot& c) {
-    if (!c.relChecked || c.checkedVersions.size() != c.chain.size() ||
-        std::memcmp(&c.checkedScale, &c.owner->last.s, sizeof(Vec3)) != 0)
-        return false;
-    for (std::size_t i = 0; i < c.chain.size(); ++i)
-        if (c.chain[i]->GetTransform().LocalVersion() != c.checkedVersions[i]) return false;
-    return true;
+    return ChainSeen(c) && std::memcmp(&c.checkedScale, &c.owner->last.s, sizeof(Vec3)) == 0;
 }
 }  // namespace
 
@@ -33,6 +28,7 @@ void PhysicsWorld::Impl::Resolve() {
             DropConstraint(j);
         it = j.dead ? joints.erase(it) : std::next(it);
     }
+    jointOrderStale = true;
     std::unordered_map<const SceneObject*, BodySlot*> byObject;
     std::unordered_map<BodySlot*, Pose> ownerPose;
     for (auto& [id, b] : bodies)
@@ -178,6 +174,15 @@ const std::vector<PhysicsWorld::Impl::ColliderSlot*>& PhysicsWorld::Impl::Collid
     return colliderOrder;
 }
 
+const std::vector<PhysicsWorld::Impl::JointSlot*>& PhysicsWorld::Impl::JointOrder() {
+    if (jointOrderStale) {
+        jointOrder.clear();
+        for (auto& [id, j] : joints) jointOrder.push_back(j.get());
+        jointOrderStale = false;
+    }
+    return jointOrder;
+}
+
 bool PhysicsWorld::Impl::StructureChanged() {
     // No object changed its parent since every chain was last found as Resolve took it.
     const std::uint64_t hierarchy = scene ? scene->HierarchyVersion() : 0;
@@ -204,15 +209,12 @@ bool PhysicsWorld::Impl::StructureChanged() {
                 if (!SamePose(Pose{{}, {}, c.owner->last.s}, c.rel)) return true;
             } else if (!RelativePoseSeen(c)) {
                 if (!SamePose(RelativePose(c, c.owner->last), c.rel)) return true;
-                c.relChecked = true;
+                SeeChain(c);
                 c.checkedScale = c.owner->last.s;
-                c.checkedVersions.clear();
-                for (const SceneObject* link : c.chain)
-                    c.checkedVersions.push_back(link->GetTransform().LocalVersion());
             }
         }
     }
-    for (auto& [id, j] : joints)
+    for (const JointSlot* j : JointOrder())
         if (j->c && j->joint->Version() != j->builtVersion) return true;
     parentsSeen = hierarchy;
     return false;

@@ -12,7 +12,7 @@ namespace rb {
 /// step; a kinematic body follows its object (move the object, the body comes along and pushes
 /// dynamic bodies out of its way). Moving a dynamic body's object by hand moves the body there
 /// at the next step or ray cast. Units: kilograms, metres, seconds; angular values in radians.
-class Rigidbody : public ComponentOf<Rigidbody> {
+class Rigidbody final : public ComponentOf<Rigidbody> {
   public:
     static constexpr const char* kTypeName = "Rigidbody";
 

@@ -14,7 +14,7 @@ class Scene;
 /// A presentation component (CameraFraming) may set a view pose that replaces the object's pose
 /// for what is drawn, projected and cast through the screen, without moving the object: the
 /// game's rules keep placing the object, the player sees the framed view.
-class Camera : public ComponentOf<Camera> {
+class Camera final : public ComponentOf<Camera> {
   public:
     static constexpr const char* kTypeName = "Camera";
     /// Draws or lays out only: pointer events go on to the nearest behaviour above.

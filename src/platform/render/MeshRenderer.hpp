@@ -9,7 +9,7 @@ namespace rb {
 
 /// Draws a mesh at its object's world pose. Drawn while the component is enabled and its
 /// object active in hierarchy: switching a renderer off is SetEnabled(false).
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer final : public ComponentOf<MeshRenderer> {
   public:
     static constexpr const char* kTypeName = "MeshRenderer";
     /// Draws or lays out only: pointer events go on to the nearest behaviour above.

@@ -14,7 +14,7 @@ namespace rb {
 /// at a button that is not interactable does nothing on the button itself: no click, no
 /// pressed look, no selection; it still blocks the pointer, and the other components of its
 /// object still receive the pointer events (they may check IsInteractable themselves).
-class Button : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button> {
   public:
     static constexpr const char* kTypeName = "Button";
 

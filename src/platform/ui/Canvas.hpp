@@ -17,7 +17,7 @@ namespace rb {
 /// covers the whole screen; its origin is the top-left corner. Its own transform is not read.
 ///
 /// Creating a canvas creates the scene's Input and EventSystem and places every element below.
-class Canvas : public ComponentOf<Canvas> {
+class Canvas final : public ComponentOf<Canvas> {
   public:
     static constexpr const char* kTypeName = "Canvas";
     /// Draws or lays out only: pointer events go on to the nearest behaviour above.

@@ -9,7 +9,7 @@ namespace rb {
 
 /// A coloured, optionally textured rectangle of the UI, covering its element's rectangle. A
 /// filled image shows only the part given by its fill amount (health bars, meters).
-class Image : public ComponentOf<Image> {
+class Image final : public ComponentOf<Image> {
   public:
     static constexpr const char* kTypeName = "Image";
     /// Draws or lays out only: pointer events go on to the nearest behaviour above.

@@ -27,7 +27,7 @@ namespace rb {
 ///
 /// An object inside a canvas without a RectLayout covers its parent's rectangle, shifted and
 /// scaled by its own local position and scale.
-class RectLayout : public ComponentOf<RectLayout> {
+class RectLayout final : public ComponentOf<RectLayout> {
   public:
     static constexpr const char* kTypeName = "RectLayout";
     /// Draws or lays out only: pointer events go on to the nearest behaviour above.

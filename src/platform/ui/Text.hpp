@@ -8,7 +8,7 @@
 namespace rb {
 
 /// A line or block of text drawn in its element's rectangle.
-class Text : public ComponentOf<Text> {
+class Text final : public ComponentOf<Text> {
   public:
     static constexpr const char* kTypeName = "Text";
     /// Draws or lays out only: pointer events go on to the nearest behaviour above.

@@ -19,7 +19,7 @@ void SwitchAll(SceneObject& object, bool on, bool subtree) {
     // over (handlers may add or remove components) only when one is not.
     const auto& all = object.Components();
     if (std::any_of(all.begin(), all.end(), [on](const std::unique_ptr<Component>& c) {
-            const auto* t = dynamic_cast<const T*>(c.get());
+            const T* t = detail::ComponentAs<const T>(c.get());
             return t && !c->pendingDestroy_ && t->Enabled() != on;
         }))
         for (T* c : object.GetComponents<T>())

@@ -262,4 +262,45 @@ TEST(Lookup, FindSkipsInactiveObjectsAndFollowsSceneOrder) {
     EXPECT_EQ(scene.FindObject("a/x"), nullptr);
 }
 
+/// Plates: a concrete class, a final one with a ComponentOf of its own on top of it, one
+/// without (open and final), and an unrelated final class.
+class Plate : public ComponentOf<Plate> {
+  public:
+    static constexpr const char* kTypeName = "Plate";
+};
+class GoldPlate final : public ComponentOf<GoldPlate, Plate> {
+  public:
+    static constexpr const char* kTypeName = "GoldPlate";
+};
+class SteelPlate : public Plate {};
+class IronPlate final : public Plate {};
+class Rivet final : public ComponentOf<Rivet> {
+  public:
+    static constexpr const char* kTypeName = "Rivet";
+};
+
+TEST(Lookup, AComponentIsFoundByItsOwnClassAndByEveryClassItExtends) {
+    Scene scene;
+    SceneObject& o = scene.CreateObject("o");
+    Rivet& rivet = o.AddComponent<Rivet>();
+    GoldPlate& gold = o.AddComponent<GoldPlate>();
+    SteelPlate& steel = o.AddComponent<SteelPlate>();
+    IronPlate& iron = o.AddComponent<IronPlate>();
+    EXPECT_EQ(o.GetComponent<Rivet>(), &rivet);
+    EXPECT_EQ(o.GetComponent<GoldPlate>(), &gold);
+    EXPECT_EQ(o.GetComponent<IronPlate>(), &iron);
+    EXPECT_EQ(o.GetComponent<Plate>(), &gold);
+    EXPECT_EQ(o.GetComponents<Plate>(), (std::vector<Plate*>{&gold, &steel, &iron}));
+    EXPECT_EQ(o.GetComponents<Rivet>(), (std::vector<Rivet*>{&rivet}));
+    EXPECT_EQ(o.GetLiveComponent<SteelPlate>(), &steel);
+
+    SceneObject& bare = scene.CreateObject("bare");
+    bare.AddComponent<Plate>();
+    bare.AddComponent<SteelPlate>();
+    EXPECT_EQ(bare.GetComponent<GoldPlate>(), nullptr);
+    EXPECT_EQ(bare.GetComponent<IronPlate>(), nullptr);
+    EXPECT_EQ(bare.GetComponent<Rivet>(), nullptr);
+    EXPECT_EQ(scene.FindAll<GoldPlate>(), (std::vector<GoldPlate*>{&gold}));
+}
+
 }  // namespace rb

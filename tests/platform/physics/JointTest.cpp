@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PhysicsFixture.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Joint.hpp"
@@ -80,6 +82,32 @@ TEST(Joint, FollowsAMovingTargetClosely) {
             worst = std::max(worst, Quat::Angle(arm.GetTransform().LocalRotation(), animated));
     }
     EXPECT_LT(worst, 2.0f) << "lags the animation by at most a couple of degrees";
+}
+
+TEST(Joint, AJointSwitchedOffBetweenStepsLeavesTheOthersDriving) {
+    // Two arms on one pinned shoulder; one arm's joint goes between two steps and the other
+    // must go on following its target (the per-step passes list the joints anew).
+    PhysicsScene s;
+    SceneObject& shoulder = s.Box("shoulder", {0, 3, 0}, {0.3f, 0.3f, 0.3f});
+    s.Body(shoulder, true);
+    std::vector<Joint*> joints;
+    std::vector<SceneObject*> arms;
+    for (float x : {-2.0f, 2.0f}) {
+        SceneObject& arm = s.Box("arm", {x, 2.4f, 0}, {0.2f, 0.9f, 0.2f}, &shoulder);
+        s.Body(arm, false, 2);
+        Joint& joint = arm.AddComponent<Joint>();
+        joint.SetConnectedBody(shoulder.GetComponent<Rigidbody>());
+        joint.SetAnchor({0, 0.45f, 0});
+        joints.push_back(&joint);
+        arms.push_back(&arm);
+    }
+    s.Step(2);
+    joints[0]->SetEnabled(false);
+    s.Step(1);
+    const Quat target = Quat::Euler(40, 0, 20);
+    joints[1]->SetTargetRotation(target.Inverse());
+    s.Step(75);
+    EXPECT_LT(Quat::Angle(arms[1]->GetTransform().LocalRotation(), target), 2.0f);
 }
 
 TEST(Joint, KeepsItsRestPoseWhenHiddenAndShownInABentPose) {

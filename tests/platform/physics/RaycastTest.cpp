@@ -104,6 +104,59 @@ TEST(Raycast, AColliderBelowItsBodyFollowsEveryLocalChangeAboveItAfterQuietSteps
     }
 }
 
+TEST(Raycast, AStaticColliderFollowsEveryLocalChangeAboveItAfterQuietSteps) {
+    // stand / arm / hand (box), no body anywhere: the hand is a static collider two objects
+    // below the root. After a few steps with nothing moved, each change of a local pose on the
+    // way down must still move it.
+    PhysicsScene s;
+    SceneObject& stand = s.scene.CreateObject("stand");
+    SceneObject& arm = s.scene.CreateObject("arm", &stand);
+    SceneObject& hand = s.Box("hand", {2, 0, 8}, {1, 1, 1}, &arm);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float x;  // where a ray along +z then finds the hand
+    };
+    const std::vector<Change> changes = {
+        {"stand moved",
+         [&] {
+             stand.GetTransform().SetLocalPosition({3, 0, 0});
+         },
+         5},
+        {"arm moved",
+         [&] {
+             arm.GetTransform().SetLocalPosition({-1, 0, 0});
+         },
+         4},
+        {"hand moved",
+         [&] {
+             hand.GetTransform().SetLocalPosition({1, 0, 8});
+         },
+         3},
+        {"arm turned",
+         [&] {
+             arm.GetTransform().SetLocalEulerAngles({0, 0, 180});
+         },
+         1},
+        {"stand moved in world",
+         [&] {
+             stand.GetTransform().SetPosition({-6, 0, 0});
+         },
+         -8},
+    };
+    for (const Change& c : changes) {
+        s.Step(3);
+        c.apply();
+        s.Step(1);
+        for (float dx : {-0.4f, 0.4f}) {
+            auto hit = s.World().Raycast({c.x + dx, 0.0f, 0.0f}, {0, 0, 1}, 100, false);
+            ASSERT_TRUE(hit) << c.what << " at " << dx;
+            EXPECT_EQ(hit->object, &hand) << c.what;
+        }
+        EXPECT_FALSE(s.World().Raycast({c.x + 0.6f, 0.0f, 0.0f}, {0, 0, 1}, 100, false)) << c.what;
+    }
+}
+
 TEST(Raycast, AColliderMovedToAnotherParentAfterQuietStepsBelongsToItsNewBody) {
     // Two kinematic bodies at the same place, left (with elbow / hand below it) and right.
     // After a few steps with nothing moved, each change of a parent on the hand's way up must

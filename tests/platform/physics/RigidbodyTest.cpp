@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "PhysicsFixture.hpp"
 #include "platform/core/Log.hpp"
@@ -207,6 +209,46 @@ TEST(Rigidbody, NestedDynamicBodiesWriteTheirOwnPoses) {
     }
     EXPECT_NEAR(lb.Position().y, 0.5f, 0.05f);
     EXPECT_NEAR(ub.Position().y, 0.5f, 0.05f);
+}
+
+TEST(Rigidbody, ABodyOnAnotherFollowsEveryHandMoveAfterQuietSteps) {
+    // carrier (kinematic body) / rider (dynamic body, no gravity), far apart from anything:
+    // the rider rests on its carrier. After a few steps with nothing moved, each hand move of
+    // the rider or of its carrier must move the rider's body.
+    PhysicsScene s;
+    SceneObject& carrier = s.Box("carrier", {0, 0, 0});
+    SceneObject& rider = s.Box("rider", {3, 0, 0}, {1, 1, 1}, &carrier);
+    s.Body(carrier, true);
+    Rigidbody& body = s.Body(rider, false, 1, false);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec3 at;  // where the rider's body is one step later
+    };
+    const std::vector<Change> changes = {
+        {"rider moved",
+         [&] {
+             rider.GetTransform().SetLocalPosition({4, 0, 0});
+         },
+         {4, 0, 0}},
+        {"carrier moved",
+         [&] {
+             carrier.GetTransform().SetPosition({0, 5, 0});
+         },
+         {4, 5, 0}},
+        {"carrier turned",
+         [&] {
+             carrier.GetTransform().SetLocalEulerAngles({0, 0, 90});
+         },
+         {0, 9, 0}},
+    };
+    for (const Change& c : changes) {
+        s.Step(3);
+        c.apply();
+        s.Step(1);
+        EXPECT_LT(Vec3::Distance(body.Position(), c.at), 1e-4f) << c.what;
+        EXPECT_LT(Vec3::Distance(rider.GetTransform().Position(), c.at), 1e-4f) << c.what;
+    }
 }
 
 TEST(Rigidbody, BodiesCollidersAndJointsLeaveTheWorldWithTheirObjects) {
