@@ -7,7 +7,10 @@
 //       (means per step), ratio (their quotient). The bare step is taken in as many parts as
 //       the game's, of the same lengths (the scene's PhysicsStepping), each testing every pair,
 //       triggers too. It moves the same world on by one more step, so the fight runs at twice
-//       its pace; both timings see the same bodies.
+//       its pace; both timings see the same bodies. Work counters, means per counted step
+//       after the bare step, which depend on the fight's course and not on the machine's load:
+//       pairs (the broadphase's), manifolds, points (contact points in them) and points_apart
+//       (those whose shapes do not touch yet, found early by the contact distance).
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -58,6 +61,7 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
     btDiscreteDynamicsWorld& bare = world.BulletWorld();
     const int parts = world.Substeps();
     double gameUs = 0, bareUs = 0;
+    double pairs = 0, manifolds = 0, points = 0, apart = 0;
     long counted = 0;
     for (auto _ : state) {
         bot.Step();  // the scripted player's input is not part of the game's step
@@ -73,6 +77,15 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
         gameUs += Microseconds(t0, t1);
         bareUs += Microseconds(t1, t2);
         ++counted;
+        btDispatcher& dispatcher = *bare.getDispatcher();
+        pairs += bare.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+        manifolds += dispatcher.getNumManifolds();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+            points += manifold.getNumContacts();
+            for (int p = 0; p < manifold.getNumContacts(); ++p)
+                if (manifold.getContactPoint(p).getDistance() > 0) ++apart;
+        }
     }
     if (counted == 0) {
         state.SkipWithError("the fight ended before any step was timed");
@@ -82,6 +95,11 @@ void BM_FightStepOverBareBullet(benchmark::State& state) {
     state.counters["bare_bullet_us"] = bareUs / static_cast<double>(counted);
     state.counters["ratio"] = gameUs / bareUs;
     state.counters["steps"] = static_cast<double>(counted);
+    const auto perStep = [&](double total) { return total / static_cast<double>(counted); };
+    state.counters["pairs"] = perStep(pairs);
+    state.counters["manifolds"] = perStep(manifolds);
+    state.counters["points"] = perStep(points);
+    state.counters["points_apart"] = perStep(apart);
     state.counters["parts"] = parts;
 }
 BENCHMARK(BM_FightStepOverBareBullet)->Iterations(400)->Unit(benchmark::kMicrosecond);

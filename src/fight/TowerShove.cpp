@@ -34,12 +34,10 @@ void TowerShove::VisitFields(FieldVisitor& v) {
     v.Field("coolDown", coolDown);
     v.Field("pushBack", pushBack);
     v.Field("pushBackDelay", pushBackDelay);
-    v.Field("hint", hint);
 }
 
 void TowerShove::OnEnable() {
     clinchStart_ = -1;
-    if (SceneObject* h = hint.Get()) h->SetActive(true);
 }
 
 float TowerShove::LeanBack(double now) {
@@ -68,7 +66,7 @@ void TowerShove::Shove() {
     if (now - lastShove_ < coolDown || side == 0 || !(Distance() <= reach)) return;
     lastShove_ = now;
     shoveSide_ = side;
-    if (SceneObject* h = hint.Get()) h->SetActive(false);
+    onShove.Raise();
 }
 
 void TowerShove::OnPhysicsStep() {

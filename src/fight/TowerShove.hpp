@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Callback.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Object.hpp"
 
@@ -20,9 +21,8 @@ class Rigidbody;
 ///
 /// A newcomer gets a moment to find the controls: for the first `pushBackDelay` seconds of the
 /// clinch the opponent only holds the line (it still leans back as hard as the player), so a
-/// player who does not touch the screen is pushed off after several seconds rather than two,
-/// and `hint` (a caption saying what to do) is shown from the start of the level until the
-/// first shove lands.
+/// player who does not touch the screen is pushed off after several seconds rather than two.
+/// Each shove that lands raises `onShove` (the screen's hint listens).
 ///
 /// Runs after both robots' PelvisDrag in each physics step (it sits later in the scene), and
 /// moves each robot through it, so the whole ragdoll goes and not only its pelvis.
@@ -46,12 +46,12 @@ class TowerShove : public ComponentOf<TowerShove> {
     float pushBack = 8.0f;
     /// Seconds from the first clinch of a level during which the opponent only holds the line.
     float pushBackDelay = 0;
-    /// Shown while the level waits for its first shove; optional.
-    Ref<SceneObject> hint;
+    /// Raised each time a shove lands.
+    Callback onShove;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
-    /// A new tower level: the hint is shown and the grace starts again at the next clinch.
+    /// A new tower level: the grace starts again at the next clinch.
     void OnEnable() override;
     /// Shoves the opponent if it is within reach and not reeling; bound to the push button.
     void Shove();

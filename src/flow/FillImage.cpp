@@ -50,6 +50,7 @@ float TargetFill(std::int32_t fillLevel) {
 
 void FillImage::VisitFields(FieldVisitor& v) {
     v.Field("temp", temp);
+    v.Field("nextCaption", nextCaption);
 }
 
 void FillImage::OnEnable() {
@@ -71,6 +72,7 @@ void FillImage::OnEnable() {
     prefs->WriteInt(kFillLevel, Next(fillLevel));
     Log::Info("End count: " + FloatText(endCount));
 
+    if (SceneObject* caption = nextCaption.Get()) caption->SetActive(!(endCount > 1.0f));
     if (endCount > 1.0f) {
         prefs->WriteInt(StoreKeys::kTempObject, Next(prefs->ReadInt(StoreKeys::kTempObject)));
         _winElem->_youUnlock->SetActive(true);

@@ -21,12 +21,15 @@ class FillImage : public ComponentOf<FillImage> {
     Ref<Image> image;
     /// The scene's end screen, looked up at each enabling.
     Ref<WinElements> _winElem;
+    /// A caption shown while this showing leaves the meter short of full (its place is the unlock
+    /// caption's, which comes up when the meter fills); optional.
+    Ref<SceneObject> nextCaption;
 
     /// Lists the fields a scene file may set.
     void VisitFields(FieldVisitor& v) override;
     /// Hides the full mark, shows `temp` on the image, aims at the next third ("FillLevel") and
     /// writes "End count: " with it; on a full fill counts one more "TempObject" and shows the
-    /// unlock caption and the get button, otherwise the next button.
+    /// unlock caption and the get button, otherwise `nextCaption` and the next button.
     void OnEnable() override;
     /// Raises `temp` by the frame's game time while below `endCount` (one bar per second);
     /// shows the full mark once the image reads exactly 1.

@@ -3,6 +3,8 @@
 #include "flow/InMenuEvent.hpp"
 #include "flow/MuteButton.hpp"
 #include "flow/PlayBtnEvents.hpp"
+#include "flow/PushHint.hpp"
+#include "flow/ScreenCover.hpp"
 #include "flow/SendMenuEvent.hpp"
 #include "flow/StartLevel.hpp"
 #include "flow/TutorLogic.hpp"
@@ -20,6 +22,8 @@ void RegisterPlayStartComponents(ComponentRegistry& registry) {
     registry.Add<InMenuEvent>();
     registry.Add<SendMenuEvent>();
     registry.Add<MuteButton>();
+    registry.Add<ScreenCover>();
+    registry.Add<PushHint>();
 }
 
 }  // namespace rb

@@ -12,6 +12,8 @@ struct StoreKeys {
     static constexpr const char* kTutorDone = "Tutor";
     /// 1 while the player has the sound off; absent or 0: sound on.
     static constexpr const char* kMuted = "Muted";
+    /// 1 once the player has landed a shove on a tower level (the push hint turns short).
+    static constexpr const char* kPushLearnt = "PushLearnt";
 };
 
 }  // namespace rb

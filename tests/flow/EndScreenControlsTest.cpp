@@ -135,7 +135,8 @@ TEST(EndScreenRegistryTest, TheScreenDemandsWhatItIndexesAndShows) {
     FillImage meter;
     RuleRecorder meterFields;
     meter.VisitFields(meterFields);
-    EXPECT_EQ(meterFields.rules, (std::map<std::string, std::string>{{"temp", "value"}}));
+    EXPECT_EQ(meterFields.rules, (std::map<std::string, std::string>{
+                                     {"temp", "value"}, {"nextCaption", "SceneObject"}}));
 
     NoThanksAppear noThanks;
     RuleRecorder noThanksFields;

@@ -14,6 +14,7 @@
 #include "fight/AnimationControl.hpp"
 #include "game/Bot.hpp"
 #include "game/GameRuntime.hpp"
+#include "game/ScreenSight.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/input/Input.hpp"
@@ -28,6 +29,7 @@
 #include "scenario/ShippedGame.hpp"
 #include "support/Expect.hpp"
 #include "support/Person.hpp"
+#include "support/TempDir.hpp"
 
 namespace rb {
 namespace {
@@ -36,7 +38,7 @@ constexpr int kTowerLevel = 4;
 
 // The shipped game with the store at the first tower level and the assembly screen showing it.
 struct TowerLevel : test::ShippedGame {
-    TowerLevel() {
+    explicit TowerLevel(const RuntimeOptions& options = InMemory()) : ShippedGame(options) {
         game->GetPrefs().WriteInt("LevelNumber", kTowerLevel);
         // The assembly screen prepares the location when it opens; reopen it so that it reads
         // the seeded level, as it does when the player comes back from the fourth level.
@@ -291,6 +293,43 @@ TEST(TowerLevel, BothRobotsAndTheZoneToPushTowardsStayInViewThroughThePush) {
     // shrinks it to a fifth of that).
     EXPECT_GT(smallest, 45) << "pixels from the player's pelvis to its head";
     EXPECT_FALSE(hintDuringPush) << "the hint goes once the player shoves";
+}
+
+// The caption saying how to push stays up for a player who has never shoved, however long they
+// look; once they have, a later tower level (here the game started again on the same store)
+// shows it only briefly, as a reminder.
+TEST(TowerLevel, ThePushHintStaysUntilTheFirstShoveAndLaterOnlyReminds) {
+    test::TempDir dir;
+    RuntimeOptions options = test::ShippedGame::InMemory();
+    options.memoryStore = false;
+    options.store = dir / "prefs.db";
+    const char* kHint = "JoystickCanv/PushBtn/Hint";
+    auto shown = [](SceneObject& o) { return sight::RectOf(&o).has_value(); };
+    {
+        TowerLevel t(options);
+        ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+        test::Person person(*t.game);
+        const Vec2 stick = test::Person::Where(&t.Object("JoystickCanv/Joystick"));
+        t.game->GetInput().PointerUp(stick.x, stick.y);  // the scripted player lets go
+        SceneObject& hint = t.Object(kHint);
+        person.Wait(4);
+        EXPECT_TRUE(shown(hint)) << "a newcomer who has not pushed yet still sees how to";
+        bool gone = false;
+        t.look = [&] { gone = gone || !hint.ActiveInHierarchy(); };
+        t.PlayAsAPerson(TowerLevel::Play::Push, 4);
+        EXPECT_TRUE(gone) << "the hint goes with the first shove";
+    }
+    TowerLevel t(options);
+    ASSERT_TRUE(t.PlayUntil(Bot::Phase::Fight, 5));
+    SceneObject& hint = t.Object(kHint);
+    test::Person person(*t.game);
+    const Vec2 stick = test::Person::Where(&t.Object("JoystickCanv/Joystick"));
+    t.game->GetInput().PointerUp(stick.x, stick.y);
+    EXPECT_TRUE(shown(hint)) << "the reminder comes up with the level";
+    person.Wait(1);
+    EXPECT_TRUE(shown(hint)) << "long enough to read";
+    person.Wait(3);
+    EXPECT_FALSE(shown(hint)) << "and goes by itself, with nobody touching the screen";
 }
 
 // On an ordinary level the walls keep both robots out of the tower's zones: a robot pressed
