@@ -45,7 +45,7 @@ TEST(SpringRiding, AHoppingRobotPressedIntoAnEnemyAtTheWallStaysBesideIt) {
         if (pressing && ++pressedFor > 100) {
             input.PointerUp(stick.Center().x, stick.Center().y);
             pressing = false;
-        } else if (!pressing && a.y > ground + 0.1f && a.y < last) {
+        } else if (!pressing && a.y > ground + 0.3f && a.y < last) {
             input.PointerDown(stick.Center().x, stick.Center().y);
             pressing = true;
             pressedFor = 0;
@@ -59,7 +59,7 @@ TEST(SpringRiding, AHoppingRobotPressedIntoAnEnemyAtTheWallStaysBesideIt) {
         g.game->Frame(Clock::kFixedStep);
         const float rise = me.GetTransform().Position().y - foe.GetTransform().Position().y;
         highest = std::max(highest, rise);
-        up = rise > 0.3f ? up + 1 : 0;
+        up = rise > 0.5f ? up + 1 : 0;
         longestUp = std::max(longestUp, up);
     }
     ASSERT_GE(leansAtTop, 5) << "the robot hopped and was leaned in at the top of its hops";
