@@ -72,47 +72,27 @@
          'Try Chrome or Edge 95, Firefox 100, Safari 16.4 or later.');
     return;
   }
-  const probe = document.createElement('canvas').getContext('webgl2');
-  if (!probe) {
-    fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
-         'Try a recent Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
-    return;
-  }
-  // Whether the browser draws WebGL in software (SwiftShader, llvmpipe): the game then turns
-  // multisampling off. Read from this probe, so the game does not make a second one.
-  const renderer = probe.getExtension('WEBGL_debug_renderer_info');
-  const softwareWebgl = /SwiftShader|llvmpipe|softpipe|software/i.test(
-    String(probe.getParameter(renderer ? renderer.UNMASKED_RENDERER_WEBGL : probe.RENDERER)));
-  const lose = probe.getExtension('WEBGL_lose_context');
-  if (lose) lose.loseContext();
 
-  // Fetches a file, reporting the bytes received so far. The pieces are joined once the file is
-  // complete, so a size list that is stale (or missing) only moves the bar wrongly.
-  async function fetchWithProgress(url, onBytes) {
-    const response = await fetch(url);
+  // Fetches a file as a response of the given type that counts the bytes received.
+  async function fetchCounted(url, type, onBytes, signal) {
+    const response = await fetch(url, { signal });
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    if (!response.body) {
-      const whole = await response.arrayBuffer();
-      onBytes(whole.byteLength);
-      return whole;
-    }
+    if (!response.body) return response;
     const reader = response.body.getReader();
-    const pieces = [];
     let got = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      pieces.push(value);
-      got += value.length;
-      onBytes(got);
-    }
-    if (pieces.length === 1 && pieces[0].byteLength === pieces[0].buffer.byteLength)
-      return pieces[0].buffer;
-    const all = new Uint8Array(got);
-    let at = 0;
-    for (const piece of pieces) { all.set(piece, at); at += piece.length; }
-    return all.buffer;
+    return new Response(new ReadableStream({
+      async pull(stream) {
+        const { done, value } = await reader.read();
+        if (done) return stream.close();
+        onBytes(got += value.length);
+        stream.enqueue(value);
+      },
+      cancel: (reason) => reader.cancel(reason),
+    }), { headers: { 'Content-Type': type } });
   }
+
+  // Timing marks of the start (tests/browser/first-frame.mjs prints them).
+  const mark = (name) => performance.mark && performance.mark('ragbots:' + name);
 
   const worker = 'serviceWorker' in navigator && window.isSecureContext
     ? navigator.serviceWorker : null;
@@ -160,12 +140,13 @@
     worker.register('sw.js').catch((e) => console.warn('no offline play: ' + e));
   }
 
-  async function start() {
-    await updateFirst();
+  // The download: the program, the packed assets and the sizes (only for the bar), at once.
+  function download() {
+    const stop = new AbortController();
     let sizes = {};
-    const files = ['ragbots.wasm', 'ragbots.data'];
     const received = { 'ragbots.wasm': 0, 'ragbots.data': 0 };
     const show = () => {
+      const files = Object.keys(received);
       const total = files.reduce((n, f) => n + (sizes[f] || 0), 0);
       const got = files.reduce((n, f) => n + Math.min(received[f], sizes[f] || received[f]), 0);
       const part = total ? got / total : 0;
@@ -173,31 +154,91 @@
       text.textContent = 'Loading… ' + (got / 1048576).toFixed(1) + ' MB' +
         (total ? ' of ' + (total / 1048576).toFixed(1) + ' MB' : '');
     };
-    // The sizes only drive the bar: the files are fetched at once, not after them.
+    const progress = (f) => (n) => { received[f] = n; show(); };
     fetch('files.json', { cache: 'no-cache' })
       .then((r) => (r.ok ? r.json() : {}))
       .then((list) => { sizes = list; show(); })
       .catch(() => { /* no sizes: the bar shows the bytes only */ });
-    // The program is compiled as soon as it has arrived, while the rest still loads.
-    const [program, data] = await Promise.all(files.map((f, i) =>
-      fetchWithProgress(f, (n) => { received[f] = n; show(); })
-        .then((bytes) => (i === 0 ? WebAssembly.compile(bytes) : bytes))));
-    text.textContent = 'Starting…';
+    const program = fetchCounted('ragbots.wasm', 'application/wasm', progress('ragbots.wasm'), stop.signal)
+      .then((r) => (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(r)
+        : r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))))
+      .then((module) => { mark('ragbots.wasm'); return module; });
+    const data = fetchCounted('ragbots.data', '', progress('ragbots.data'), stop.signal)
+      .then((r) => r.arrayBuffer())
+      .then((bytes) => { mark('ragbots.data'); return bytes; });
+    program.catch(() => {});  // reported where awaited (start)
+    data.catch(() => {});
+    return { program, data, stop };
+  }
 
+  // A first visit downloads at once; a page the worker served asks for a new build first.
+  const early = worker && worker.controller ? null : download();
+
+  // The game's WebGL 2 context, made on its canvas as the game asks for it in software
+  // (WebApp.cpp), so that the game takes it over. It tells whether the browser draws WebGL in
+  // software (SwiftShader, llvmpipe): the game then keeps multisampling off. With a GPU the
+  // game makes its own, multisampled, on a fresh canvas.
+  let canvas = document.getElementById('canvas');
+  let context = canvas.getContext('webgl2', { alpha: false, depth: true, stencil: false,
+    antialias: false, premultipliedAlpha: true, preserveDrawingBuffer: false });
+  if (!context) {
+    if (early) early.stop.abort();  // the game cannot run here
+    fail('Ragbots needs WebGL 2, which this browser does not offer (or has turned off). ' +
+         'Try a recent Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
+    return;
+  }
+  const renderer = context.getExtension('WEBGL_debug_renderer_info');
+  const softwareWebgl = /SwiftShader|llvmpipe|softpipe|software/i.test(
+    String(context.getParameter(renderer ? renderer.UNMASKED_RENDERER_WEBGL : context.RENDERER)));
+  if (!softwareWebgl) {
+    const fresh = canvas.cloneNode(false);
+    canvas.replaceWith(fresh);
+    canvas = fresh;
+    const lose = context.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    context = null;
+  }
+  mark('webgl');
+
+  async function start() {
+    await updateFirst();
+    const { program, data } = early || download();
     const args = pageArguments(location.search);
     window.ragbots.args = args;
+    // The program's script runs now: it takes a buffer for the assets (of the size it was built
+    // with) at once and reads it once the program is instantiated, when both files are here.
+    let assets = null;
+    const ready = Promise.all([program, data]).then(([compiled, bytes]) => {
+      if (assets) {
+        // A page and files of different builds (a cache holding old ones) cannot start.
+        if (bytes.byteLength !== assets.byteLength)
+          throw new Error('ragbots.data does not belong to this ragbots.js; reload the page');
+        new Uint8Array(assets).set(new Uint8Array(bytes));
+      }
+      return compiled;
+    });
     window.Module = {
-      canvas: document.getElementById('canvas'),
+      canvas,
+      preinitializedWebGLContext: context,
       arguments: args,
-      // The compiled program, instantiated with the imports ragbots.js gives.
+      // The compiled program, instantiated with the imports ragbots.js gives (start reports
+      // a failed download).
       instantiateWasm: (imports, receive) => {
-        WebAssembly.instantiate(program, imports)
-          .then((instance) => receive(instance, program))
-          .catch((e) => fail('The game could not be started: ' + (e && e.message ? e.message : e)));
+        ready.then((compiled) => {
+          mark('files');
+          text.textContent = 'Starting…';
+          return WebAssembly.instantiate(compiled, imports)
+            .then((instance) => { mark('instance'); receive(instance, compiled); })
+            .catch((e) => fail('The game could not be started: ' + (e && e.message ? e.message : e)));
+        }, () => {});
         return {};
       },
       softwareWebgl,
-      getPreloadedPackage: (name) => (name.endsWith('ragbots.data') ? data : null),
+      getPreloadedPackage: (name, size) => {
+        if (!name.endsWith('ragbots.data')) return null;
+        assets = new ArrayBuffer(size);
+        return assets;
+      },
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onFirstFrame: () => {
@@ -212,6 +253,7 @@
     script.src = 'ragbots.js';
     script.onerror = () => fail('ragbots.js could not be loaded.');
     document.body.appendChild(script);
+    await ready;
   }
 
   start().catch((e) => fail('The game could not be loaded: ' + (e && e.message ? e.message : e)));

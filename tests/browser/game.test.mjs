@@ -18,31 +18,51 @@ after(() => closeSite(server, browser));
 
 const near = (got, want, tolerance) => got.every((v, i) => Math.abs(v - want[i]) <= tolerance);
 
+// In software (SwiftShader here) the game takes over the context the page made, without
+// multisampling; with a GPU (its name reported by a stub) it makes its own, multisampled, on a
+// fresh canvas. Either way the first frame draws the assembly screen.
 test('the first frame draws the assembly screen', async () => {
-  const { ctx, page, errors } = await phonePage(browser);
-  await page.goto(server.url);
-  const s = await waitForState(page, (s) => s.ready && s.frames > 0 && s.screen === 'assembly',
-    'the assembly screen');
-  const firstFrameMs = await page.evaluate(() => window.ragbots.firstFrameMs);
-  console.log(`first frame after ${Math.round(firstFrameMs)} ms; ${s.pixels.join('x')} pixels`);
-  assert.deepEqual(s.pixels, [390, 844]);
-  assert.equal(await page.locator('#loading').isHidden(), true, 'the loading bar is gone');
-  assert.equal(s.arms.length, 3);
-  assert.equal(s.legs.length, 0, 'the leg row waits for an arm');
+  const cases = [['software', null, false, 'assembly.png'],
+    ['a GPU', 'ANGLE (ARM, Mali-G78, OpenGL ES 3.2)', true, 'assembly-gpu.png']];
+  for (const [what, gpu, multisampled, shot] of cases) {
+    const { ctx, page, errors } = await phonePage(browser);
+    if (gpu) {
+      await page.addInitScript((name) => {
+        const get = WebGL2RenderingContext.prototype.getParameter;
+        WebGL2RenderingContext.prototype.getParameter = function (p) {
+          return p === 0x9246 /* UNMASKED_RENDERER_WEBGL */ ? name : get.call(this, p);
+        };
+      }, gpu);
+    }
+    await page.goto(server.url);
+    const s = await waitForState(page, (s) => s.ready && s.frames > 0 && s.screen === 'assembly',
+      `the assembly screen, ${what}`);
+    const firstFrameMs = await page.evaluate(() => window.ragbots.firstFrameMs);
+    console.log(`${what}: first frame after ${Math.round(firstFrameMs)} ms; ` +
+                `${s.pixels.join('x')} pixels`);
+    assert.deepEqual(s.pixels, [390, 844], what);
+    assert.equal(s.multisampled, multisampled, what);
+    assert.equal(await page.evaluate(() => document.querySelector('canvas').getContext('webgl2')
+      .getContextAttributes().antialias), multisampled, `${what}: the context drawn on`);
+    assert.equal(await page.locator('canvas').count(), 1, `${what}: one canvas in the page`);
+    assert.equal(await page.locator('#loading').isHidden(), true, `${what}: the loading bar is gone`);
+    assert.equal(s.arms.length, 3, what);
+    assert.equal(s.legs.length, 0, `${what}: the leg row waits for an arm`);
 
-  const file = path.join(shots, 'assembly.png');
-  await page.screenshot({ path: file });
-  const png = decodePng(readFileSync(file));
-  // The arm cards in their own colours, as the desktop draws them: the chainsaw red, the
-  // locked hammer dark, the saber blue (sampled left of the icon, below the badge, away from
-  // the tutorial hand at the first card's upper right).
-  const want = [[150, 58, 42], [57, 47, 46], [37, 57, 89]];
-  s.arms.forEach((card, i) => {
-    const got = png.pixel(card.x + card.w * 0.1, card.y + card.h * 0.45);
-    assert.ok(near(got, want[i], 40), `arm card ${i} is ${got}, wanted about ${want[i]}`);
-  });
-  assert.deepEqual(errors, []);
-  await ctx.close();
+    const file = path.join(shots, shot);
+    await page.screenshot({ path: file });
+    const png = decodePng(readFileSync(file));
+    // The arm cards in their own colours, as the desktop draws them: the chainsaw red, the
+    // locked hammer dark, the saber blue (sampled left of the icon, below the badge, away from
+    // the tutorial hand at the first card's upper right).
+    const want = [[150, 58, 42], [57, 47, 46], [37, 57, 89]];
+    s.arms.forEach((card, i) => {
+      const got = png.pixel(card.x + card.w * 0.1, card.y + card.h * 0.45);
+      assert.ok(near(got, want[i], 40), `${what}: arm card ${i} is ${got}, wanted about ${want[i]}`);
+    });
+    assert.deepEqual(errors, [], what);
+    await ctx.close();
+  }
 });
 
 test('taps on an arm card then a leg card start the fight, and a joystick drag moves the player',
@@ -159,7 +179,12 @@ test('without WebGL 2 the page says so', async () => {
   assert.match(await page.locator('#message-text').textContent(), /WebGL 2/);
   await page.screenshot({ path: path.join(shots, 'no-webgl.png') });
   assert.equal(await page.evaluate(() => typeof window.Module), 'undefined',
-    'the game is not downloaded');
+    'the game is not started');
+  // The program's download, begun beside the check, is stopped.
+  await page.waitForTimeout(500);
+  assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => /ragbots\.(wasm|data)$/.test(e.name) && e.responseEnd > 0 && e.transferSize > 0)
+    .map((e) => e.name)), [], 'the game is not downloaded');
   await ctx.close();
 });
 

@@ -36,6 +36,27 @@ test('the game loads whatever sizes files.json lists, or without it', async () =
   }
 });
 
+// ragbots.js knows the size of the assets it was built with. Assets of another build (a cache
+// that kept old files) would be read at the wrong places: the page stops with a message instead.
+test('assets of another build stop the start with a message', async () => {
+  const real = await (await fetch(server.url + 'ragbots.data')).arrayBuffer();
+  const cases = [
+    ['shorter', Buffer.from(real, 0, real.byteLength - 100)],
+    ['longer', Buffer.concat([Buffer.from(real), Buffer.alloc(100)])],
+  ];
+  for (const [what, body] of cases) {
+    const { ctx, page } = await phonePage(browser);
+    await page.route('**/ragbots.data', (route) => route.fulfill({ status: 200, body }));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.ragbots.failure !== null, null, { timeout: 30000 });
+    assert.match(await page.evaluate(() => window.ragbots.failure),
+      /ragbots\.data does not belong to this ragbots\.js; reload the page/, what);
+    assert.equal(await page.locator('#message').isVisible(), true, what);
+    assert.equal(await page.evaluate(() => window.ragbots.firstFrameMs), null, what);
+    await ctx.close();
+  }
+});
+
 test('only the page\'s own parameters reach the game, each checked', async () => {
   // [address's query, the game's arguments]
   const cases = [

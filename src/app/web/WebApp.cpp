@@ -49,21 +49,18 @@ EM_JS(void, rb_canvas_rect, (double* out), {
 EM_JS(void, rb_console, (int error, const char* text), {
     (error ? console.error : console.log)(UTF8ToString(text));
 });
+// A timing mark of the start, beside the page's own ("ragbots:..."), in the browser's
+// performance timeline: where the time to the first frame goes.
+EM_JS(void, rb_mark, (const char* name), {
+    if (typeof performance === "object" && performance.mark)
+        performance.mark("ragbots:" + UTF8ToString(name));
+});
 EM_JS(void, rb_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
-// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe): what the page read from
-// its own probe context, else a probe context's renderer name, read where the browser tells it.
-EM_JS(int, rb_software_webgl, (), {
-    if (typeof Module.softwareWebgl === "boolean") return Module.softwareWebgl ? 1 : 0;
-    const gl = document.createElement("canvas").getContext("webgl2");
-    if (!gl) return 0;
-    const info = gl.getExtension("WEBGL_debug_renderer_info");
-    const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    const lose = gl.getExtension("WEBGL_lose_context");
-    if (lose) lose.loseContext();
-    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
-});
+// 1 when the browser draws WebGL in software (SwiftShader, llvmpipe), as the page read it from
+// the context it made (web/page.js).
+EM_JS(int, rb_software_webgl, (), { return Module.softwareWebgl ? 1 : 0; });
 // clang-format on
 
 SceneObject* Shown(Scene& scene, const char* path) {
@@ -178,11 +175,14 @@ WebApp::~WebApp() {
 }
 
 bool WebApp::Start(std::string* error) {
+    rb_mark("main");
     // The game's log goes to the browser's console: errors as errors, the rest as messages.
     logSink_ = Log::AddSink([](const LogLine& line) {
         rb_console(line.level == LogLevel::Error ? 1 : 0, line.text.c_str());
     });
 
+    // In software the page has already made this context, with these attributes, while the
+    // program downloaded (web/page.js): the call below takes it over.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -195,6 +195,10 @@ bool WebApp::Start(std::string* error) {
     softwareGl_ = rb_software_webgl() != 0;
     attrs.antialias = softwareGl_ ? EM_FALSE : EM_TRUE;
     attrs.preserveDrawingBuffer = EM_FALSE;
+    // The renderer draws with WebGL 2's core only: asking the browser for each of its
+    // extensions at the start (Emscripten's default) costs tens of milliseconds and adds
+    // nothing.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     context_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (context_ <= 0) {
         *error = "this browser cannot give the page a WebGL 2 context";
@@ -203,6 +207,7 @@ bool WebApp::Start(std::string* error) {
     }
     emscripten_webgl_make_context_current(context_);
     UpdateCanvasSize();
+    rb_mark("context");
 
     RuntimeOptions ro;
     ro.fresh = options_.fresh;
@@ -216,7 +221,7 @@ bool WebApp::Start(std::string* error) {
     ro.screenWidth = width_;
     ro.screenHeight = height_;
     // Nothing sounds before the player's first tap, so the first frame does not wait for the
-    // sounds' synthesis: they come with the second (see Frame).
+    // sound device or the sounds' synthesis: they come with the second (see Frame).
     ro.soundsLater = true;
     game_ = GameRuntime::Create(ro, error);
     if (game_ && !refusal.empty()) {
@@ -224,9 +229,7 @@ bool WebApp::Start(std::string* error) {
         *error = refusal;
     }
     if (!game_) return false;
-    // Web Audio through OpenAL; the browser holds it silent until the first tap (PointerDown).
-    if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())
-        game_->GetScene().System<Audio>().SetBackend(std::move(sound));
+    rb_mark("scene");
     if (options_.bot) bot_ = std::make_unique<Bot>(*game_, options_.seed);
     Services& services = game_->GetServices();
     screens_ = std::make_unique<ServiceScreens>(services.LocalAds(), services.LocalReview(),
@@ -237,8 +240,10 @@ bool WebApp::Start(std::string* error) {
     if (!font) Log::Error(fontError + "; text is not drawn");
     if (font) atlas_ = std::make_unique<GlyphAtlas>(font);
     builder_ = std::make_unique<FrameBuilder>(meshes_, atlas_.get());
+    rb_mark("font");
     renderer_ = GlRenderer::Create(error);
     if (!renderer_) return false;
+    rb_mark("renderer");
     HookEvents();
     Log::Info("ragbots web: " + std::to_string(width_) + "x" + std::to_string(height_) +
               " pixels, " + GlRenderer::Describe() +
@@ -315,8 +320,13 @@ void WebApp::Frame(double nowMs) {
     // animation frames of hidden tabs, but not every frame, iframe or browser does).
     if (hidden_) return;
     if (frames_ > 0 && !soundsAdded_) {
-        // The first frame is on screen: now the sounds are made (see Start).
-        game_->GetScene().System<Audio>().AddClips(SoundBank::Shared());
+        // The first frame is on screen: now the sound device is opened and the sounds are made
+        // (see Start). Web Audio through OpenAL; the browser holds it silent until the first
+        // tap (PointerDown), which can only come now.
+        Audio& audio = game_->GetScene().System<Audio>();
+        if (std::unique_ptr<OpenAlAudioBackend> sound = OpenAlAudioBackend::Open())
+            audio.SetBackend(std::move(sound));
+        audio.AddClips(SoundBank::Shared());
         soundsAdded_ = true;
     }
     const double startMs = emscripten_get_now();
@@ -339,11 +349,13 @@ void WebApp::Frame(double nowMs) {
     lastMs_ = nowMs;
     const double steppedMs = emscripten_get_now();
     stepMs_ += steppedMs - startMs;
+    if (frames_ == 0) rb_mark("first-step");
     if (contextLost_ || !renderer_) return;
     Scene& scene = game_->GetScene();
     builder_->Build(scene, game_->GetInput().ScreenSize(), screens_.get(),
                     scene.GetClock().UnscaledTime(), frame_);
     const double builtMs = emscripten_get_now();
+    if (frames_ == 0) rb_mark("first-build");
     renderer_->Draw(frame_, meshes_, atlas_.get(), width_, height_);
     buildMs_ += builtMs - steppedMs;
     drawMs_ += emscripten_get_now() - builtMs;

@@ -75,7 +75,7 @@ class WebApp {
     RenderFrame frame_;
     double lastMs_ = -1;
     long frames_ = 0;
-    bool soundsAdded_ = false;  // the sound bank, added once the first frame is shown
+    bool soundsAdded_ = false;  // the sound device and bank, added once the first frame is shown
     long steps_ = 0;
     /// Main-thread milliseconds spent so far in the game's steps, building frames and issuing
     /// the GL calls (for frame-rate measurements; the GPU's own work is not in them).

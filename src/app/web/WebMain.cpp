@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
         g_app = nullptr;
         return 1;
     }
-    // The browser calls a frame at every animation frame; main returns and the page lives on.
+    // The first frame is drawn at once, not at the next animation frame; then the browser
+    // calls a frame at every animation frame; main returns and the page lives on.
+    RunFrame(nullptr);
     emscripten_set_main_loop_arg(&RunFrame, nullptr, 0, EM_FALSE);
     return 0;
 }
