@@ -358,11 +358,10 @@ TEST(GameScreenshotTest, InTheClinchEachRobotAndThePlayersWeaponShowTheirTeamsEd
 TEST(GameScreenshotTest, SparksFlyFromTheContactPointOfACountedHit) {
     // A run whose first fight has a counted hit in the camera's sight (the window's bot waits on
     // the end screens, so later fights are not at the replay's frames). Every change to the
-    // robots or the fight clips re-rolls the fights; with the current ones (the pelvis at 5)
-    // seeds 1, 2 and 8 have none in sight in their first fight with the scripted player acting
-    // from the second frame on, seeds 5, 6 and 7 one whose picture shows no sparks or still holds
-    // those of an earlier hit, and seed 3 has one the test can use.
-    constexpr std::uint64_t kSparkSeed = 3;
+    // robots or the fight clips re-rolls the fights; with the current ones seeds 1 and 6 have
+    // none that the test can use in their first fight with the scripted player acting from the
+    // second frame on, and seed 4 has.
+    constexpr std::uint64_t kSparkSeed = 4;
     if (std::string missing = test::PlayWindowMissing(); !missing.empty()) GTEST_SKIP() << missing;
     test::TempDir dir;
     const std::string childStore = dir.File("child.db"), replayStore = dir.File("replay.db");
