@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/PunchOfferPermission.hpp"
+#include "ads/PunchStyles.hpp"
 #include "ads/RewardManager.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
@@ -18,13 +19,7 @@
 namespace rb {
 namespace {
 
-// The punch styles in slot order, with the level that first offers each.
-struct Style {
-    int level;
-    const char* name;
-};
-constexpr Style kStyles[] = {{2, "Fury"}, {5, "Robot"}, {8, "Zombie"}};
-constexpr int kStyleCount = 3;
+constexpr int kStyleCount = kPunchStyleCount;
 
 // Child i of object, or nullptr with an error line when the scene gave it fewer children.
 SceneObject* ChildAt(const SceneObject& object, std::size_t i, const char* what) {
@@ -82,7 +77,7 @@ void PunchesElementsEnable::OnEnable() {
     if (!permission || !permission->isCanShowGetPunchPanel) return;
     const Prefs& prefs = GetScene().GetServices().RequirePrefs();
     for (int i = 0; i < kStyleCount; ++i) {
-        const Style& style = kStyles[i];
+        const PunchStyle& style = kPunchStyles[i];
         // Read afresh for each style: showing the offer panel runs its components first.
         const std::int32_t level = prefs.ReadInt(StoreKeys::kLevelNumber);
         if (level < style.level) continue;

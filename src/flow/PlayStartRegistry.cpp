@@ -3,6 +3,7 @@
 #include "flow/InMenuEvent.hpp"
 #include "flow/MuteButton.hpp"
 #include "flow/PlayBtnEvents.hpp"
+#include "flow/PunchSlotsLook.hpp"
 #include "flow/PushHint.hpp"
 #include "flow/ScreenCover.hpp"
 #include "flow/SendMenuEvent.hpp"
@@ -24,6 +25,7 @@ void RegisterPlayStartComponents(ComponentRegistry& registry) {
     registry.Add<MuteButton>();
     registry.Add<ScreenCover>();
     registry.Add<PushHint>();
+    registry.Add<PunchSlotsLook>();
 }
 
 }  // namespace rb
