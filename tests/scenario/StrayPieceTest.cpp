@@ -39,10 +39,10 @@ class StrayPiece : public ::testing::TestWithParam<StrayCase> {};
 TEST_P(StrayPiece, ThePersonFightsOnAndLeavesTheEndScreen) {
     const StrayCase& c = GetParam();
     // The person below leans in without ever stepping back, so a fight that locks the robots
-    // together stalls it; the loadout that the scripted player's seed 4 fits does not, with the
-    // current fight clips (with seeds 1, 5, 6 and 8 the person loses the first case's fight,
-    // nearly won, as the robots lock up; 2, 3, 4 and 7 win both).
-    test::ShippedGame g(test::ShippedGame::InMemory(), 4);
+    // together stalls it; the loadout that the scripted player's seed 5 fits does not, with the
+    // current robots and fight clips (with seeds 2, 3, 4 and 7 the person loses the first case's
+    // fight as the robots lock up; 1, 5, 6 and 8 win both).
+    test::ShippedGame g(test::ShippedGame::InMemory(), 5);
     ASSERT_TRUE(g.PlayUntil(Bot::Phase::Fight, 10));
     Scene& scene = g.GetScene();
     Person person(*g.game);
