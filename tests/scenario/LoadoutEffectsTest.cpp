@@ -106,10 +106,14 @@ TEST_P(LoadoutEffects, DrivesRisesAndHopsAsItsGearMakesIt) {
     else
         EXPECT_LT(rise, 0.1f) << "only a turbine lifts the robot";
     const float hop = Hop(c.gear);
-    if (c.hops)
+    if (c.hops) {
         EXPECT_GT(hop, 0.4f) << "a spring robot leaves the ground within four seconds";
-    else
+        // Higher, and a hop in the clinch lifts the chest over the other robot's head, where
+        // the held stick keeps it riding.
+        EXPECT_LT(hop, 0.5f) << "a spring robot hops no higher than half a unit";
+    } else {
         EXPECT_LT(hop, 0.15f) << "an untouched robot without a spring stays on the ground";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLegs, LoadoutEffects, ::testing::ValuesIn(kCases),
