@@ -32,7 +32,7 @@ ServiceOverlay::Layout ServiceOverlay::Place(Vec2 screen, bool bannerAtTop) {
     l.adClose = {screen.x - 60 * s, 24 * s, 44 * s, 44 * s};
     l.adCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 300 * s);
     l.adLearnMore = Centered({c.x, l.adCard.Bottom() + 60 * s}, 220 * s, 56 * s);
-    l.consentCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 270 * s);
+    l.consentCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 240 * s);
     l.consentAccept = Centered({c.x, l.consentCard.Bottom() - 46 * s}, 200 * s, 52 * s);
     l.ratingCard = Centered(c, std::min(330 * s, screen.x - 24 * s), 290 * s);
     float buttonsY = l.ratingCard.Bottom() - 46 * s;
