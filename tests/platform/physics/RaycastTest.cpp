@@ -8,6 +8,34 @@
 namespace rb {
 using test::PhysicsScene;
 
+namespace {
+
+// A change of a local pose somewhere above a collider, and where a ray along +z then finds it.
+struct PoseChange {
+    const char* what;
+    std::function<void()> apply;
+    float x;
+};
+
+// After a few quiet steps each change is made, and one step later the unit box `hand` must be
+// found at its new x, and only there.
+void ExpectEachChangeMoves(test::PhysicsScene& s, SceneObject& hand,
+                           const std::vector<PoseChange>& changes) {
+    for (const PoseChange& c : changes) {
+        s.Step(3);
+        c.apply();
+        s.Step(1);
+        for (float dx : {-0.4f, 0.4f}) {
+            auto hit = s.World().Raycast({c.x + dx, 0.0f, 0.0f}, {0, 0, 1}, 100, false);
+            ASSERT_TRUE(hit) << c.what << " at " << dx;
+            EXPECT_EQ(hit->object, &hand) << c.what;
+        }
+        EXPECT_FALSE(s.World().Raycast({c.x + 0.6f, 0.0f, 0.0f}, {0, 0, 1}, 100, false)) << c.what;
+    }
+}
+
+}  // namespace
+
 TEST(Raycast, HitsTheNearestColliderAndSkipsTriggersWhenAsked) {
     PhysicsScene s;
     s.Box("far", {0, 0, 10});
@@ -64,12 +92,7 @@ TEST(Raycast, AColliderBelowItsBodyFollowsEveryLocalChangeAboveItAfterQuietSteps
     SceneObject& elbow = s.scene.CreateObject("elbow", &robot);
     SceneObject& hand = s.Box("hand", {2, 0, 8}, {1, 1, 1}, &elbow);
     s.Body(robot, true);
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        float x;  // where a ray along +z then finds the hand
-    };
-    const std::vector<Change> changes = {
+    const std::vector<PoseChange> changes = {
         {"elbow moved",
          [&] {
              elbow.GetTransform().SetLocalPosition({3, 0, 0});
@@ -91,17 +114,7 @@ TEST(Raycast, AColliderBelowItsBodyFollowsEveryLocalChangeAboveItAfterQuietSteps
          },
          -7},
     };
-    for (const Change& c : changes) {
-        s.Step(3);
-        c.apply();
-        s.Step(1);
-        for (float dx : {-0.4f, 0.4f}) {
-            auto hit = s.World().Raycast({c.x + dx, 0.0f, 0.0f}, {0, 0, 1}, 100, false);
-            ASSERT_TRUE(hit) << c.what << " at " << dx;
-            EXPECT_EQ(hit->object, &hand) << c.what;
-        }
-        EXPECT_FALSE(s.World().Raycast({c.x + 0.6f, 0.0f, 0.0f}, {0, 0, 1}, 100, false)) << c.what;
-    }
+    ExpectEachChangeMoves(s, hand, changes);
 }
 
 TEST(Raycast, AStaticColliderFollowsEveryLocalChangeAboveItAfterQuietSteps) {
@@ -112,12 +125,7 @@ TEST(Raycast, AStaticColliderFollowsEveryLocalChangeAboveItAfterQuietSteps) {
     SceneObject& stand = s.scene.CreateObject("stand");
     SceneObject& arm = s.scene.CreateObject("arm", &stand);
     SceneObject& hand = s.Box("hand", {2, 0, 8}, {1, 1, 1}, &arm);
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        float x;  // where a ray along +z then finds the hand
-    };
-    const std::vector<Change> changes = {
+    const std::vector<PoseChange> changes = {
         {"stand moved",
          [&] {
              stand.GetTransform().SetLocalPosition({3, 0, 0});
@@ -144,17 +152,7 @@ TEST(Raycast, AStaticColliderFollowsEveryLocalChangeAboveItAfterQuietSteps) {
          },
          -8},
     };
-    for (const Change& c : changes) {
-        s.Step(3);
-        c.apply();
-        s.Step(1);
-        for (float dx : {-0.4f, 0.4f}) {
-            auto hit = s.World().Raycast({c.x + dx, 0.0f, 0.0f}, {0, 0, 1}, 100, false);
-            ASSERT_TRUE(hit) << c.what << " at " << dx;
-            EXPECT_EQ(hit->object, &hand) << c.what;
-        }
-        EXPECT_FALSE(s.World().Raycast({c.x + 0.6f, 0.0f, 0.0f}, {0, 0, 1}, 100, false)) << c.what;
-    }
+    ExpectEachChangeMoves(s, hand, changes);
 }
 
 TEST(Raycast, AColliderMovedToAnotherParentAfterQuietStepsBelongsToItsNewBody) {
