@@ -174,17 +174,28 @@ test('without WebGL 2 the page says so', async () => {
       return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
     };
   });
+  // The program's files are held back until the page has answered, so the test does not
+  // depend on how fast a local server is against the check: a download begun beside the
+  // check must be stopped, not finished.
+  let answered;
+  const shown = new Promise((resolve) => { answered = resolve; });
+  await page.route(/ragbots\.(wasm|data)$/, async (route) => {
+    await shown;
+    await route.continue().catch(() => {});  // a request the page stopped cannot go on
+  });
+  const finished = [];
+  page.on('requestfinished', (request) => {
+    if (/ragbots\.(wasm|data)$/.test(request.url())) finished.push(request.url());
+  });
   await page.goto(server.url);
   await page.locator('#message').waitFor({ state: 'visible' });
   assert.match(await page.locator('#message-text').textContent(), /WebGL 2/);
   await page.screenshot({ path: path.join(shots, 'no-webgl.png') });
   assert.equal(await page.evaluate(() => typeof window.Module), 'undefined',
     'the game is not started');
-  // The program's download, begun beside the check, is stopped.
+  answered();
   await page.waitForTimeout(500);
-  assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource')
-    .filter((e) => /ragbots\.(wasm|data)$/.test(e.name) && e.responseEnd > 0 && e.transferSize > 0)
-    .map((e) => e.name)), [], 'the game is not downloaded');
+  assert.deepEqual(finished, [], 'the game is not downloaded');
   await ctx.close();
 });
 
