@@ -5,6 +5,9 @@
 //                             repetition: same seed, fresh store); game seconds per wall second.
 //   BM_FiftyLevelsPeakMemory  fifty levels in one go; the peak resident memory of the run
 //                             (VmHWM, lowered to the current figure before the game is built).
+//   BM_StartToFirstStep       the game's start as the web page does it: settings, an in-memory
+//                             store, the shipped scene loaded and awakened (sounds later), and
+//                             the first fixed step the first frame shows.
 
 #include <benchmark/benchmark.h>
 
@@ -83,5 +86,26 @@ BENCHMARK(BM_FiftyLevelsPeakMemory)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseRealTime();
+
+void BM_StartToFirstStep(benchmark::State& state) {
+    rb::RuntimeOptions options;
+    options.memoryStore = true;
+    options.useEnvironment = false;
+    options.soundsLater = true;
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<rb::GameRuntime> game = rb::GameRuntime::Create(options, &error);
+        if (!game) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game->Frame(rb::Clock::kFixedStep);
+        benchmark::DoNotOptimize(game.get());
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

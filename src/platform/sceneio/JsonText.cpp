@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <set>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rb::sceneio {
@@ -96,6 +98,80 @@ class DuplicateKeys {
     std::string key_, where_;
 };
 
+/// Builds the document straight from the parser's events, as the plain parser does, and stops
+/// at the first key an object already holds or the first bracket nested too deep. It keeps no
+/// per-object key sets and makes no call through a callback per token, which is most of the cost of
+/// the checking parse below; that one runs only when this one stops, to say where the key is.
+class DomWithoutDuplicates {
+  public:
+    using json = nlohmann::json;
+    DomWithoutDuplicates(json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(v); }
+    bool number_float(json::number_float_t v, const json::string_t& /*text*/) { return Put(v); }
+    bool string(json::string_t& v) { return Put(std::move(v)); }
+    bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t /*size*/) {
+        stack_.push_back(Place(json::value_t::object));
+        return Shallow();
+    }
+    bool key(json::string_t& k) {
+        json& object = *stack_.back();
+        auto [it, inserted] = object.get_ref<json::object_t&>().try_emplace(std::move(k));
+        slot_ = &it->second;
+        return inserted;
+    }
+    bool end_object() {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t /*size*/) {
+        stack_.push_back(Place(json::value_t::array));
+        return Shallow();
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception&) {
+        return false;
+    }
+
+  private:
+    bool Shallow() const { return static_cast<int>(stack_.size()) <= maxDepth_; }
+    // The new value's place: the document itself, the next element of the open array, or the
+    // slot of the key just read.
+    template <class Value>
+    json* Place(Value&& v) {
+        if (stack_.empty()) {
+            root_ = json(std::forward<Value>(v));
+            return &root_;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            auto& items = top.get_ref<json::array_t&>();
+            items.emplace_back(std::forward<Value>(v));
+            return &items.back();
+        }
+        *slot_ = json(std::forward<Value>(v));
+        return slot_;
+    }
+    template <class Value>
+    bool Put(Value&& v) {
+        Place(std::forward<Value>(v));
+        return true;
+    }
+
+    json& root_;
+    int maxDepth_;
+    std::vector<json*> stack_;
+    json* slot_ = nullptr;
+};
+
 std::string At(std::string_view text, std::size_t offset) {
     int line = 0, column = 0;
     JsonText::LineColumn(text, offset, line, column);
@@ -129,6 +205,13 @@ void JsonText::LineColumn(std::string_view text, std::size_t offset, int& line, 
 
 std::unique_ptr<nlohmann::json> JsonText::Parse(std::string_view text, int maxDepth,
                                                 std::string& error) {
+    {
+        // Most texts have no duplicate key, are not too deep and parse cleanly: build them the
+        // quick way. Any other text is parsed again below, which says what is wrong and where.
+        auto doc = std::make_unique<nlohmann::json>();
+        DomWithoutDuplicates quick(*doc, maxDepth);
+        if (nlohmann::json::sax_parse(text.begin(), text.end(), &quick)) return doc;
+    }
     if (std::size_t deep = FindTooDeep(text, maxDepth); deep != std::string_view::npos) {
         error = "malformed JSON " + At(text, deep) + ": nested deeper than " +
                 std::to_string(maxDepth) + " levels";

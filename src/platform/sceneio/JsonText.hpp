@@ -11,8 +11,8 @@ namespace rb::sceneio {
 /// Parsing of scene and prefab text into a JSON document, safe on hostile input.
 class JsonText {
   public:
-    /// Parses text. Nesting deeper than maxDepth arrays and objects is rejected by a linear scan
-    /// before the parser runs, so no input can exhaust the stack. A key given twice in one
+    /// Parses text. Nesting deeper than maxDepth arrays and objects is rejected (the parser
+    /// keeps its own stack, so no input can exhaust the program's). A key given twice in one
     /// object is an error naming the key and the object's JSON pointer. Returns nullptr on failure
     /// and sets error to a message with the 1-based line and column ("... at line 3, column 7:
     /// ...").
