@@ -206,15 +206,15 @@
     const args = pageArguments(location.search);
     window.ragbots.args = args;
     // The program's script runs now: it takes a buffer for the assets (of the size it was built
-    // with) at once and reads it once the program is instantiated, when both files are here.
-    let assets = null;
-    const ready = Promise.all([program, data]).then(([compiled, bytes]) => {
-      if (assets) {
-        // A page and files of different builds (a cache holding old ones) cannot start.
-        if (bytes.byteLength !== assets.byteLength)
-          throw new Error('ragbots.data does not belong to this ragbots.js; reload the page');
-        new Uint8Array(assets).set(new Uint8Array(bytes));
-      }
+    // with) as it starts, and reads it once the program is instantiated. The buffer is filled
+    // when both files and the buffer are here, whichever comes last.
+    let takeAssets;
+    const taken = new Promise((resolve) => { takeAssets = resolve; });
+    const ready = Promise.all([program, data, taken]).then(([compiled, bytes, assets]) => {
+      // A page and files of different builds (a cache holding old ones) cannot start.
+      if (bytes.byteLength !== assets.byteLength)
+        throw new Error('ragbots.data does not belong to this ragbots.js; reload the page');
+      new Uint8Array(assets).set(new Uint8Array(bytes));
       return compiled;
     });
     window.Module = {
@@ -236,7 +236,8 @@
       softwareWebgl,
       getPreloadedPackage: (name, size) => {
         if (!name.endsWith('ragbots.data')) return null;
-        assets = new ArrayBuffer(size);
+        const assets = new ArrayBuffer(size);
+        takeAssets(assets);
         return assets;
       },
       print: (line) => console.log(line),

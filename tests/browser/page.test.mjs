@@ -57,6 +57,29 @@ test('assets of another build stop the start with a message', async () => {
   }
 });
 
+// The program's script can come after both files (a slow script, files from a fast cache): the
+// assets it takes a buffer for must still be the ones downloaded.
+test('the game starts when ragbots.js arrives after the program and the assets', async () => {
+  const { ctx, page, errors } = await phonePage(browser);
+  let files = 0;
+  let filesHere;
+  const bothHere = new Promise((resolve) => { filesHere = resolve; });
+  page.on('requestfinished', (request) => {
+    if (/ragbots\.(wasm|data)$/.test(request.url()) && ++files === 2) filesHere();
+  });
+  await page.route('**/ragbots.js', async (route) => {
+    await bothHere;
+    await new Promise((resolve) => setTimeout(resolve, 300));  // compiled by now as well
+    await route.continue();
+  });
+  await page.goto(server.url);
+  const s = await waitForState(page, (s) => s.ready && s.frames > 0, 'the game with a late script');
+  assert.equal(await page.evaluate(() => window.ragbots.failure), null);
+  assert.equal(s.screen, 'assembly');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
 test('only the page\'s own parameters reach the game, each checked', async () => {
   // [address's query, the game's arguments]
   const cases = [
