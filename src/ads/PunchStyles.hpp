@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+
 namespace rb {
 
 /// A punch style: its store key (also its offer tag and caption) and the "LevelNumber" from
@@ -11,6 +13,6 @@ struct PunchStyle {
 
 /// The punch styles in slot order: slot i + 1 of the punch-style panel shows style i.
 inline constexpr PunchStyle kPunchStyles[] = {{2, "Fury"}, {5, "Robot"}, {8, "Zombie"}};
-inline constexpr int kPunchStyleCount = 3;
+inline constexpr int kPunchStyleCount = static_cast<int>(std::size(kPunchStyles));
 
 }  // namespace rb

@@ -19,8 +19,6 @@
 namespace rb {
 namespace {
 
-constexpr int kStyleCount = kPunchStyleCount;
-
 // Child i of object, or nullptr with an error line when the scene gave it fewer children.
 SceneObject* ChildAt(const SceneObject& object, std::size_t i, const char* what) {
     const Transform& t = object.GetTransform();
@@ -42,7 +40,7 @@ T* PieceOf(const SceneObject& object, const char* what) {
 
 void PunchesElementsEnable::EnablePunch(int number, const std::string& phrase) {
     // Only the three style slots, children 1 to 3 of the panel; child 0 is no slot.
-    if (number < 1 || number > kStyleCount) return;
+    if (number < 1 || number > kPunchStyleCount) return;
     SceneObject* slot = ChildAt(Owner(), static_cast<std::size_t>(number), "a punch-style slot");
     if (!slot) return;
     SceneObject* unlocked = ChildAt(*slot, 0, "the unlocked look");
@@ -67,7 +65,7 @@ void PunchesElementsEnable::DisableBtn() {
 
 void PunchesElementsEnable::VisitFields(FieldVisitor& v) {
     v.Field("punchGetScreen", punchGetScreen, FieldRule{.required = true});
-    v.Field("btns", btns, FieldRule{.minCount = kStyleCount, .noNullElements = true});
+    v.Field("btns", btns, FieldRule{.minCount = kPunchStyleCount, .noNullElements = true});
 }
 
 void PunchesElementsEnable::OnEnable() {
@@ -76,7 +74,7 @@ void PunchesElementsEnable::OnEnable() {
     const PunchOfferPermission* permission = GetScene().Find<PunchOfferPermission>();
     if (!permission || !permission->isCanShowGetPunchPanel) return;
     const Prefs& prefs = GetScene().GetServices().RequirePrefs();
-    for (int i = 0; i < kStyleCount; ++i) {
+    for (int i = 0; i < kPunchStyleCount; ++i) {
         const PunchStyle& style = kPunchStyles[i];
         // Read afresh for each style: showing the offer panel runs its components first.
         const std::int32_t level = prefs.ReadInt(StoreKeys::kLevelNumber);
